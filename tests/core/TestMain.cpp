@@ -1,0 +1,8 @@
+#include "ProcessorFixture.h"
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+    ::testing::AddGlobalTestEnvironment (new TestEnvironment());
+    return RUN_ALL_TESTS();
+}
