@@ -14,6 +14,7 @@ target_link_libraries(valmora_juce
         juce::juce_audio_processors
         juce::juce_audio_formats
         juce::juce_gui_extra
+        juce::juce_opengl
     PUBLIC
         juce::juce_recommended_config_flags
         PkgConfig::SYSTEM_CODECS)
@@ -31,6 +32,8 @@ target_compile_definitions(valmora_juce
         JUCE_INCLUDE_JPEGLIB_CODE=0
         JUCE_INCLUDE_ZLIB_CODE=0
         JUCE_PLUGINHOST_VST3=1
+        JUCE_PLUGINHOST_LV2=1
+        JUCE_JACK=1
         JUCE_VST3_CAN_REPLACE_VST2=0
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_REPORT_APP_USAGE=0

@@ -12,6 +12,10 @@ packages=(
     # JUCE's system dependencies on Linux (Debian's JUCE ships without its bundled codecs)
     libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev
     libxext-dev libasound2-dev libpng-dev libjpeg-dev zlib1g-dev
+    # the editor's optional GPU context, and JACK for the standalone application
+    libgl-dev libjack-jackd2-dev
+    # the artwork (SVG rendered to PNG at build time), its fonts, and the headless GUI tests
+    librsvg2-bin fonts-roboto-unhinted npm xvfb xauth openbox
 )
 
 missing=()
