@@ -14,7 +14,7 @@ seconds="${1:-60}"
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(fuzz_load_state fuzz_unpack_preset fuzz_preset_folder)
+    targets=(fuzz_load_state fuzz_unpack_preset fuzz_preset_folder fuzz_asset_archive)
 fi
 
 export CCACHE_BASEDIR="$PWD"

@@ -8,6 +8,7 @@ the start-up preset. Run it again after changing the state or preset file format
 
 import os
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAGIC = 0x5461726E
@@ -146,7 +147,50 @@ def folder_seeds():
         write("fuzz_preset_folder", name, data)
 
 
+def png(width, height, rgba):
+    """A minimal RGBA PNG filled with one colour."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+    rows = b"".join(b"\x00" + bytes(rgba) * width for _ in range(height))
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+
+
+def archive(entries, count=None, overrides=None):
+    """An asset archive; `overrides` maps an entry index to (offset, size) words to write instead."""
+    overrides = overrides or {}
+    names = b"".join(name.encode().ljust(64, b"\x00")[:64] for name, _ in entries)
+    offsets, sizes, offset = [], [], 32 + 72 * len(entries)
+    for index, (_, data) in enumerate(entries):
+        true_offset, true_size = offset, len(data)
+        offset += len(data)
+        word_offset, word_size = overrides.get(index, (true_offset, true_size))
+        offsets.append(word_offset)
+        sizes.append(word_size)
+    header = b"ratw" + struct.pack("<I", len(entries) if count is None else count) + bytes(24)
+    words = b"".join(struct.pack("<I", v & 0xFFFFFFFF) for v in offsets + sizes)
+    return header + names + words + b"".join(data for _, data in entries)
+
+
+def asset_seeds():
+    knob = png(4, 4, (0x69, 0xA8, 0xBC, 0xFF))
+    star = png(2, 2, (0xFF, 0xFF, 0xFF, 0x80))
+    entries = [("whiteknob.png", knob), ("starlight.png", star), ("fonts/Overpass-regular.ttf", b"\x00\x01\x00\x00" + bytes(60))]
+    seeds = {
+        "three-entries": archive(entries),
+        "no-entries": archive([]),
+        "count-beyond-file": archive(entries, count=1000),
+        "offset-past-end": archive(entries, overrides={0: (0xFFFFFF00, len(knob))}),
+        "size-past-end": archive(entries, overrides={1: (32 + 72 * 3 + len(knob), 0x10000)}),
+        "long-name": archive([("n" * 63, star), ("o" * 70, knob)]),
+        "wrong-magic": b"RATW" + archive(entries)[4:],
+    }
+    for name, data in seeds.items():
+        write("fuzz_asset_archive", name, data)
+
+
 if __name__ == "__main__":
     load_state_seeds()
     unpack_seeds()
     folder_seeds()
+    asset_seeds()
