@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build
-ctest --test-dir build --output-on-failure -j 2
+# The window's tests need a display: a private Xvfb server with a window manager.
+scripts/headless.sh ctest --test-dir build --output-on-failure -j 2
 
 # The tests again under AddressSanitizer + UndefinedBehaviorSanitizer, the threading test under
 # ThreadSanitizer, and every fuzz target for a bounded time (README: "Sanitizers and fuzzing").
