@@ -15,8 +15,15 @@ packages=(
     # the editor's optional GPU context, and JACK for the standalone application
     libgl-dev libjack-jackd2-dev
     # the artwork (SVG rendered to PNG at build time), its fonts, and the headless GUI tests
-    librsvg2-bin fonts-roboto-unhinted npm xvfb xauth openbox x11-utils
+    librsvg2-bin fonts-roboto-unhinted xvfb xauth openbox x11-utils
 )
+
+# npm fetches the interface's Overpass typeface. A machine whose Node.js comes from elsewhere (such
+# as NodeSource's nodejs, which conflicts with Debian's npm) already has it; only add Debian's
+# npm where there is none.
+if ! command -v npm >/dev/null 2>&1; then
+    packages+=(npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
