@@ -4,6 +4,13 @@
 
 function(valmora_gui_library target folder)
     file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+    if(NOT sources)
+        # Headers only, so far.
+        add_library(${target} INTERFACE)
+        target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/${folder})
+        target_link_libraries(${target} INTERFACE ${ARGN})
+        return()
+    endif()
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/${folder})
     target_link_libraries(${target} PUBLIC ${ARGN})
@@ -14,3 +21,17 @@ function(valmora_gui_library target folder)
 endfunction()
 
 valmora_gui_library(valmora_widgets widgets valmora_assets)
+valmora_gui_library(valmora_presetmanager presetmanager valmora_widgets valmora_assets valmora_core)
+valmora_gui_library(valmora_editor editor valmora_presetmanager valmora_widgets valmora_assets valmora_core)
+
+# The preset manager's embedded artwork and fonts (rendered and packed by cmake/Artwork.cmake).
+if(TARGET valmora_presetmanager_resources)
+    get_target_property(presetmanager_type valmora_presetmanager TYPE)
+    if(presetmanager_type STREQUAL "INTERFACE_LIBRARY")
+        target_link_libraries(valmora_presetmanager INTERFACE valmora_presetmanager_resources)
+    else()
+        target_link_libraries(valmora_presetmanager PUBLIC valmora_presetmanager_resources)
+    endif()
+endif()
+
+add_subdirectory(${PROJECT_SOURCE_DIR}/tools/gallery ${CMAKE_BINARY_DIR}/tools/gallery)
