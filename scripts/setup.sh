@@ -16,6 +16,8 @@ packages=(
     libgl-dev libjack-jackd2-dev
     # the artwork (SVG rendered to PNG at build time), its fonts, and the headless GUI tests
     librsvg2-bin fonts-roboto-unhinted xvfb xauth openbox x11-utils
+    # the screenshot command reads the window back and clicks into it through the X server
+    libxtst-dev
 )
 
 # npm fetches the interface's Overpass typeface. A machine whose Node.js comes from elsewhere (such
