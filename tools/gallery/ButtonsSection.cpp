@@ -198,50 +198,61 @@ GallerySection::Registration section { "Buttons and switches", 20, [] (GalleryCo
     // Radio groups: the editor's high-pass group with its lever over the window's artwork, at
     // their places in the window, then groups in the kit's own colours.
     const auto top = rows.y;
-    const juce::Rectangle<int> highPassArea (44, 52, 72, 92);     // window pixels around group and lever
-    const juce::Point<int> scene ((cellWidth - highPassArea.getWidth()) / 2, top);
-    const auto inScene = [&] (int windowX, int windowY) { return scene + juce::Point<int> (windowX, windowY) - highPassArea.getPosition(); };
+    const juce::Rectangle<int> highPassArea (28, 42, 100, 108);     // window pixels around group, lever and labels
+    std::vector<juce::Rectangle<int>> scenes;
 
-    auto& highPass = page->own (highPassGroup (context, 1), { inScene (52, 58), inScene (52 + 58, 58 + 45) });
-    hover (highPass, 2);
-    page->own (highPassLever (context, 1.0f), { inScene (56, 100), inScene (56 + 50, 100 + 40) });
-    page->label ("high-pass group in the\nwindow: 35 Hz selected,\n70 Hz hovered", { 0, top + highPassArea.getHeight() + 4, cellWidth, 40 });
-
-    page->paintBehind = [windowArtwork = context.image ("Fond.png"), area = highPassArea.withPosition (scene), highPassArea] (juce::Graphics& g)
+    const auto addHighPassScene = [&] (int column, int selected, int hovered, bool enabled, const juce::String& label)
     {
-        if (windowArtwork.isValid())
+        const juce::Point<int> scene (column * cellWidth + (cellWidth - highPassArea.getWidth()) / 2, top);
+        const auto inScene = [&] (int windowX, int windowY) { return scene + juce::Point<int> (windowX, windowY) - highPassArea.getPosition(); };
+
+        auto& group = page->own (highPassGroup (context, selected), { inScene (52, 58), inScene (52 + 58, 58 + 45) });
+        hover (group, hovered);
+        auto& lever = page->own (highPassLever (context, 0.0f), { inScene (56, 100), inScene (56 + 50, 100 + 40) });
+        group.setEnabled (enabled);
+        lever.setEnabled (enabled);
+        page->label (label, { column * cellWidth, top + highPassArea.getHeight() + 4, cellWidth, 40 });
+        scenes.push_back (highPassArea.withPosition (scene));
+    };
+
+    addHighPassScene (0, 1, 2, true, "in the window: 35 Hz\nselected, 70 Hz hovered");
+    addHighPassScene (1, 0, -1, false, "the same, disabled");
+
+    page->paintBehind = [windowArtwork = context.image ("Fond.png"), scenes, highPassArea] (juce::Graphics& g)
+    {
+        for (const auto& area : scenes)
         {
-            // The artwork holds twice the window's pixels.
-            g.drawImage (windowArtwork, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                         highPassArea.getX() * 2, highPassArea.getY() * 2, highPassArea.getWidth() * 2, highPassArea.getHeight() * 2);
-        }
-        else
-        {
-            g.setColour (juce::Colour (0xff2a3a4f));
-            g.fillRect (area);
+            if (windowArtwork.isValid())
+            {
+                // The artwork holds twice the window's pixels.
+                g.drawImage (windowArtwork, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                             highPassArea.getX() * 2, highPassArea.getY() * 2, highPassArea.getWidth() * 2, highPassArea.getHeight() * 2);
+            }
+            else
+            {
+                g.setColour (juce::Colour (0xff2a3a4f));
+                g.fillRect (area);
+            }
         }
     };
 
-    page->own (highPassGroup (context, 0), { cellWidth + 21, top + 6, 58, 45 }).setEnabled (false);
-    page->label ("the same, disabled", { cellWidth, top + 56, cellWidth, 20 });
-
-    auto& row = page->own (plainGroup (context, false, { "Soft", "Punch", "Loud" }, 0), { 2 * cellWidth + 10, top + 6, 180, 13 });
+    auto& row = page->own (plainGroup (context, false, { "Soft", "Punch", "Loud" }, 0), { 2 * cellWidth + 20, top + 6, 180, 13 });
     hover (row, 1);
-    page->label ("horizontal: first selected, second hovered", { 2 * cellWidth, top + 24, 200, 20 });
+    page->label ("horizontal: first selected, second hovered", { 2 * cellWidth + 10, top + 24, 200, 20 });
 
-    page->own (plainGroup (context, false, { "Soft", "Punch", "Loud" }, 2), { 2 * cellWidth + 10, top + 60, 180, 13 }).setEnabled (false);
-    page->label ("horizontal, disabled", { 2 * cellWidth, top + 78, 200, 20 });
+    page->own (plainGroup (context, false, { "Soft", "Punch", "Loud" }, 2), { 2 * cellWidth + 20, top + 60, 180, 13 }).setEnabled (false);
+    page->label ("horizontal, disabled", { 2 * cellWidth + 10, top + 78, 200, 20 });
 
-    auto& column = page->own (plainGroup (context, true, { "Low", "Mid", "High" }, 2), { 4 * cellWidth + 21, top + 6, 58, 45 });
+    auto& column = page->own (plainGroup (context, true, { "Low", "Mid", "High" }, 2), { 4 * cellWidth + 41, top + 6, 58, 45 });
     hover (column, 0);
-    page->label ("vertical: last selected,\nfirst hovered", { 4 * cellWidth, top + 56, cellWidth, 30 });
+    page->label ("vertical: last selected,\nfirst hovered", { 4 * cellWidth + 20, top + 56, cellWidth, 30 });
 
-    page->own (plainGroup (context, false, { "", "", "", "" }, 1), { 5 * cellWidth + 10, top + 6, 240, 13 });
-    page->label ("buttons without text show their letter", { 5 * cellWidth, top + 24, 240, 20 });
+    page->own (plainGroup (context, false, { "", "", "", "" }, 1), { 5 * cellWidth + 30, top + 6, 240, 13 });
+    page->label ("buttons without text show their letter", { 5 * cellWidth + 30, top + 24, 240, 20 });
 
     rows.rowHeight = highPassArea.getHeight() + 20;
     rows.nextRow();
-    page->setSize (7 * cellWidth + 60, rows.y);
+    page->setSize (8 * cellWidth, rows.y);
     return page;
 } };
 } // namespace
