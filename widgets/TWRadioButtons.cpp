@@ -1,5 +1,6 @@
 #include "TWRadioButtons.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
