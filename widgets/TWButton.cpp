@@ -111,7 +111,8 @@ void TWButton::paintPlaceholder (juce::Graphics& g)
     g.fillRoundedRectangle (bounds, 3.0f);
 
     g.setColour (juce::Colour (down ? 0xf0f0f0f0u : 0xf0ffffffu));
-    g.drawText ("Button", bounds, juce::Justification::centred, true);
+    static const juce::String text ("Button");
+    g.drawText (text, bounds, juce::Justification::centred, true);
 }
 
 void TWButton::resized() {}

@@ -30,11 +30,9 @@ void TWList::listItemClicked (TWListItem* item)
 
 void TWList::selectItem (int index)
 {
+    // Only the items whose flag changes repaint.
     for (auto* item : items)
-    {
         item->setSelected (item->getIndex() == index);
-        item->repaint();
-    }
 }
 
 void TWList::hide()

@@ -35,11 +35,9 @@ void TWPresetList::setSelectedIndex (int index)
 {
     selectedIndex = index;
 
+    // Only the rows whose flag changes repaint.
     for (auto& row : rows)
-    {
         row->setSelected (row->getIndex() == index);
-        row->repaint();
-    }
 }
 
 TWPresetListButton* TWPresetList::getRow (int index) const noexcept
@@ -105,7 +103,8 @@ void TWPresetList::paint (juce::Graphics& g)
 
     g.setFont (font);
     g.setColour (juce::Colour (0xe6ffffff));
-    g.drawText ("Type", juce::Rectangle<float> (0.0f, headerTop - 1.0f, width, (float) rowHeight), juce::Justification::centred, true);
+    static const juce::String header ("Type");
+    g.drawText (header, juce::Rectangle<float> (0.0f, headerTop - 1.0f, width, (float) rowHeight), juce::Justification::centred, true);
 
     g.setColour (juce::Colour (0x40ffffff));
     g.drawLine (10.0f, headerTop + 17.5f, width - 10.0f, headerTop + 17.5f, 1.0f);
