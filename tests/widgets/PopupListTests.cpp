@@ -4,7 +4,7 @@
 namespace
 {
 /** Does what the editor does with a style list: adds it over the whole window when asked to show
-    it, takes it away after a choice; and records both ("show 1", "selected 1 2"). */
+    it, takes it away after a choice; and records both ("show 1", "selected 1 2 showing Hard"). */
 struct EditorLikeDelegate : TWPopupList::Delegate
 {
     juce::Component* content = nullptr;
@@ -20,7 +20,9 @@ struct EditorLikeDelegate : TWPopupList::Delegate
 
     void listItemSelected (int listId, int index) override
     {
-        calls.push_back ("selected " + std::to_string (listId) + " " + std::to_string (index));
+        // The button already shows the choice when the owner hears of it.
+        calls.push_back ("selected " + std::to_string (listId) + " " + std::to_string (index) + " showing "
+                         + popup->getOptionButton().getText().toStdString());
         content->removeChildComponent (popup);
     }
 };
@@ -176,7 +178,7 @@ TEST (PopupList, ChoosingARowReportsItAndShowsItsNameOnTheButton)
     fixture.open();
     fixture.mouse->click (fixture.row (2), { 42.0f, 9.0f });
 
-    EXPECT_EQ (fixture.delegate.calls, (std::vector<std::string> { "show 1", "selected 1 2" }));
+    EXPECT_EQ (fixture.delegate.calls, (std::vector<std::string> { "show 1", "selected 1 2 showing Hard" }));
     EXPECT_FALSE (fixture.isOpen()) << "the owner took the pop-up away";
     EXPECT_EQ (fixture.popup.getSelectedIndex(), 2);
     EXPECT_EQ (fixture.popup.getOptionButton().getText(), "Hard");
