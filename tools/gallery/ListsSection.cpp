@@ -132,7 +132,7 @@ GallerySection::Registration section { "Push button, lists and drop-down style l
     // The zoom list open under its button at the window's top-left corner, "100%" current and
     // "150%" held down.
     {
-        auto& corner = page->own (std::make_unique<WindowPiece> (context, juce::Rectangle<int> (0, 0, 250, 160)), { 0, 70, 250, 160 });
+        auto& corner = page->own (std::make_unique<WindowPiece> (context, juce::Rectangle<int> (0, 0, 110, 160)), { 0, 70, 110, 160 });
         auto& zoomButton = page->own (std::make_unique<TWButton>(), { 1, 1, 18, 18 });
         zoomButton.setImages (context.image ("windowzoom.png"), context.image ("windowzoom_mdown.png"));
         zoomButton.setDrawSize (18.0f, 18.0f);
@@ -151,8 +151,8 @@ GallerySection::Registration section { "Push button, lists and drop-down style l
         list.show();
         list.getItem (3)->mouseDown (pointerEvent (*list.getItem (3)));
 
-        page->label ("selected", { 86, 70 + 23 + 22, 60, 16 });
-        page->label ("pressed", { 86, 70 + 23 + 62, 60, 16 });
+        page->label ("selected", { 114, 70 + 23 + 22, 60, 16 });
+        page->label ("pressed", { 114, 70 + 23 + 62, 60, 16 });
     }
 
     // A scrolling list: twelve rows in a 100-pixel list, scrolled part of the way down.
