@@ -29,3 +29,14 @@ void TWGlobalSettings::set (const juce::String& key, const juce::String& value)
 {
     properties->setValue (key, value);
 }
+
+void TWGlobalSettings::save()
+{
+    properties->saveIfNeeded();
+}
+
+void TWGlobalSettings::reload()
+{
+    properties->saveIfNeeded();
+    properties->reload();
+}

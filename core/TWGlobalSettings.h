@@ -22,6 +22,13 @@ public:
     /** Stores a value; the file is written a few seconds later. */
     void set (const juce::String& key, const juce::String& value);
 
+    /** Writes pending changes to the file now. */
+    void save();
+
+    /** Reads the file again, after writing this store's own pending changes, so that what another
+        instance saved since this store was made is seen. */
+    void reload();
+
     juce::File getFile() const { return properties->getFile(); }
 
     DataFolders folders;

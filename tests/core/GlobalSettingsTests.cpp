@@ -23,3 +23,23 @@ TEST (GlobalSettings, SharedThroughOneCompressedFileInTheUserFolder)
     EXPECT_EQ (reopened.get ("zoom"), "other key: names are case-sensitive");
     EXPECT_EQ (reopened.get ("Missing", "fallback"), "fallback");
 }
+
+TEST (GlobalSettings, AStoreMadeEarlierSeesWhatAnotherSavedOnceItReloads)
+{
+    TWGlobalSettings first;
+    first.set ("Zoom", "100");
+    first.save();
+
+    TWGlobalSettings second;
+    second.set ("Zoom", "175");
+    second.save();
+
+    EXPECT_EQ (first.get ("Zoom"), "100") << "an open store keeps what it read";
+    first.reload();
+    EXPECT_EQ (first.get ("Zoom"), "175");
+
+    first.set ("Other", "kept");   // pending, not yet written: a reload must not lose it
+    first.reload();
+    EXPECT_EQ (first.get ("Other"), "kept");
+    EXPECT_EQ (first.get ("Zoom"), "175");
+}
