@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
 #include <functional>
 
 /** The value line a control draws in its top `textHeight` pixels ("0.0dB", "50%"), and the
@@ -22,9 +23,27 @@ public:
         else if (suffix == "%")
             number = value * 100.0;
 
-        const auto text = decimals > 0 ? juce::String (number, decimals)
-                                       : juce::String (juce::roundToInt (number));
-        return text + suffix;
+        return formatNumber (number, decimals) + suffix;
+    }
+
+    /** A number with exactly `decimals` places (an integer when 0 or less). A number that rounds
+        to zero is written without a sign, so a gain a hair below 0 dB reads "0.0", never "-0.0";
+        a number that is not finite reads as 0. */
+    static juce::String formatNumber (double number, int decimals)
+    {
+        if (! std::isfinite (number))
+            number = 0.0;
+
+        if (decimals <= 0)
+            return juce::String (juce::roundToInt (number)); // an int has no negative zero
+
+        const auto scale = std::pow (10.0, decimals);
+        auto rounded = std::round (number * scale) / scale;
+
+        if (rounded == 0.0)
+            rounded = 0.0; // drops the sign of -0.0
+
+        return juce::String (rounded, decimals);
     }
 
     /** Draws the value line for `value` into (0, 0, width, textHeight), centred. */
