@@ -15,7 +15,7 @@ packages=(
     # the editor's optional GPU context, and JACK for the standalone application
     libgl-dev libjack-jackd2-dev
     # the artwork (SVG rendered to PNG at build time), its fonts, and the headless GUI tests
-    librsvg2-bin fonts-roboto-unhinted xvfb xauth openbox x11-utils
+    librsvg2-bin fontconfig fonts-roboto-unhinted xvfb xauth openbox x11-utils
 )
 
 # npm fetches the interface's Overpass typeface. A machine whose Node.js comes from elsewhere (such
