@@ -55,8 +55,8 @@ void PMList::Item::mouseUp (const juce::MouseEvent& event)
     down = false;
     repaint();
 
-    const auto position = event.getPosition();
-    const bool inside = position.x >= 0 && position.x < getWidth() && position.y >= 0 && position.y < getHeight();
+    const auto position = event.position;
+    const bool inside = position.x >= 0.0f && position.x < (float) getWidth() && position.y >= 0.0f && position.y < (float) getHeight();
 
     // The list moving under the finger means the user scrolled; that is not a choice of this row.
     const bool scrolled = std::abs (parentY() - parentYAtPress) > 1;

@@ -77,9 +77,9 @@ void PMRevealButton::mouseUp (const juce::MouseEvent& event)
     down = false;
     repaint();
 
-    const auto position = event.getPosition();
+    const auto position = event.position;
 
-    if (position.x >= 0 && position.x < getWidth() && position.y >= 0 && position.y < getHeight() && delegate != nullptr)
+    if (position.x >= 0.0f && position.x < (float) getWidth() && position.y >= 0.0f && position.y < (float) getHeight() && delegate != nullptr)
         delegate->openRequested();
 }
 

@@ -65,9 +65,9 @@ void PMSimpleButton::mouseUp (const juce::MouseEvent& event)
     down = false;
     repaint();
 
-    const auto position = event.getPosition();
+    const auto position = event.position;
 
-    if (position.x >= 0 && position.x < getWidth() && position.y >= 0 && position.y < getHeight())
+    if (position.x >= 0.0f && position.x < (float) getWidth() && position.y >= 0.0f && position.y < (float) getHeight())
         click();
 }
 
