@@ -20,6 +20,7 @@ PMTextInput::PMTextInput()
     setReturnKeyStartsNewLine (false);
     setScrollbarsShown (false);
     setPopupMenuEnabled (true);
+    setSelectAllWhenFocused (true);
     setJustification (juce::Justification::centredLeft);
     setIndents (6, 0);
     setFont (PMResources::regularFont (18.0f));
