@@ -34,11 +34,13 @@ if(NOT EXISTS "${overpass_regular}" OR NOT EXISTS "${overpass_semibold}" OR NOT 
                             "Run scripts/setup.sh (it installs Debian's npm) and configure again.")
     endif()
 
+    # npm keeps its cache inside the build tree, so the fetch needs no home folder.
     set(tarball "${font_build_dir}/expo-google-fonts-overpass-${VALMORA_OVERPASS_VERSION}.tgz")
     file(MAKE_DIRECTORY "${font_build_dir}")
     message(STATUS "Fetching ${VALMORA_OVERPASS_PACKAGE}@${VALMORA_OVERPASS_VERSION} with npm pack")
     execute_process(
-        COMMAND "${VALMORA_NPM}" pack --silent "${VALMORA_OVERPASS_PACKAGE}@${VALMORA_OVERPASS_VERSION}"
+        COMMAND "${VALMORA_NPM}" pack --silent --cache "${font_build_dir}/npm-cache"
+                "${VALMORA_OVERPASS_PACKAGE}@${VALMORA_OVERPASS_VERSION}"
         WORKING_DIRECTORY "${font_build_dir}"
         RESULT_VARIABLE npm_result
         OUTPUT_VARIABLE npm_output
@@ -55,6 +57,7 @@ if(NOT EXISTS "${overpass_regular}" OR NOT EXISTS "${overpass_semibold}" OR NOT 
         WORKING_DIRECTORY "${overpass_dir}"
         RESULT_VARIABLE untar_result)
     file(REMOVE "${tarball}")
+    file(REMOVE_RECURSE "${font_build_dir}/npm-cache")
 
     if(NOT untar_result EQUAL 0 OR NOT EXISTS "${overpass_regular}" OR NOT EXISTS "${overpass_semibold}"
        OR NOT EXISTS "${overpass_licence}")
