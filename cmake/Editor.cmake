@@ -34,4 +34,12 @@ if(TARGET valmora_presetmanager_resources)
     endif()
 endif()
 
+# The window shows the product's version.
+target_compile_definitions(valmora_editor PRIVATE VALMORA_VERSION_STRING="${PROJECT_VERSION}")
+
+# The processor's createEditor builds the window, so the audio core and the window need each other:
+# static libraries in a cycle, which the linker resolves by listing them more than once.
+target_link_libraries(valmora_core PUBLIC valmora_editor)
+set_target_properties(valmora_core PROPERTIES LINK_INTERFACE_MULTIPLICITY 3)
+
 add_subdirectory(${PROJECT_SOURCE_DIR}/tools/gallery ${CMAKE_BINARY_DIR}/tools/gallery)

@@ -1,4 +1,5 @@
 #include "ValmoraAudioProcessor.h"
+#include "ValmoraAudioProcessorEditor.h"
 
 #include "ModuleStyles.h"
 
@@ -194,7 +195,7 @@ juce::AudioProcessorParameter* ValmoraAudioProcessor::getBypassParameter() const
 
 juce::AudioProcessorEditor* ValmoraAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new ValmoraAudioProcessorEditor (*this);
 }
 
 //==============================================================================

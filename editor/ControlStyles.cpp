@@ -57,6 +57,11 @@ void bind (TWParameterComponent& control, int parameterIndex, juce::Component& p
 
 namespace ControlStyles
 {
+void releaseSharedArtwork()
+{
+    SharedControlArtwork::deleteInstance();
+}
+
 void configureValueLine (ValueComponent& valueLine, int parameterIndex, const ValueRanges& ranges)
 {
     if (parameterIndex >= 0 && parameterIndex <= 2)

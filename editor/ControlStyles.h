@@ -52,4 +52,6 @@ void initMakeUpSlider (FlipSlider& slider, int parameterIndex, juce::Component& 
     to `parent`. */
 void initOutputKnob (TWImageKnob& knob, int parameterIndex, juce::Component& parent,
                      TWParameterDelegate* delegate, TWAssetManager& assets);
+/** Lets go of the shared artwork; the next control set up decodes it again from its archive. */
+void releaseSharedArtwork();
 } // namespace ControlStyles

@@ -11,26 +11,6 @@ using namespace knob_test;
 
 namespace
 {
-/** Roots the processor's data folders in a temporary folder for the whole program, so that no
-    test reads or writes a real user's presets or settings. */
-class DataRootEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        root = juce::File::createTempFile ("valmora-editor-tests");
-        root.createDirectory();
-        setenv ("VALMORA_DATA_ROOT", root.getFullPathName().toRawUTF8(), 1);
-    }
-
-    void TearDown() override { root.deleteRecursively(); }
-
-private:
-    juce::File root;
-};
-
-[[maybe_unused]] const auto* const dataRoot = ::testing::AddGlobalTestEnvironment (new DataRootEnvironment);
-
 /** Records what the host hears from its parameters: gestures and values, as lines of text. */
 struct HostRecorder : juce::AudioProcessorParameter::Listener
 {
@@ -400,8 +380,9 @@ TEST (ControlStyles, ValueLinesByParameter)
 
 TEST (ControlStyles, SharedArtworkIsDecodedOnceAndAMissingArchiveIsNotRemembered)
 {
-    // This is the only test that gives the control styles a real archive, so the process-wide
-    // artwork is still unloaded when it starts (the other tests pass an archive that is missing).
+    // Other tests (the window's) may have loaded the process-wide artwork already.
+    ControlStyles::releaseSharedArtwork();
+
     juce::Image star (juce::Image::ARGB, 8, 8, true);
     star.clear (star.getBounds(), juce::Colours::red);
     juce::MemoryOutputStream png;
