@@ -95,21 +95,27 @@ bool writePng (const juce::Image& image, const juce::File& file)
     return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
 }
 
-/** A plain desktop window holding the plug-in's editor, as a host's plug-in window does. */
-class HostWindow : public juce::DocumentWindow
+/** A borderless desktop window holding the plug-in's editor, as a host's plug-in window does. */
+class HostWindow : public juce::Component
 {
 public:
-    explicit HostWindow (juce::AudioProcessorEditor* editor)
-        : juce::DocumentWindow ("Valmora", juce::Colours::black, 0, true)
+    explicit HostWindow (juce::AudioProcessorEditor& editorToShow) : editor (editorToShow)
     {
-        setUsingNativeTitleBar (false);
-        setTitleBarHeight (0);
-        setContentNonOwned (editor, true);
+        addAndMakeVisible (editor);
+        setSize (editor.getWidth(), editor.getHeight());
         setTopLeftPosition (40, 40);
+        setOpaque (true);
+        addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
         setVisible (true);
     }
 
-    void closeButtonPressed() override {}
+    ~HostWindow() override { removeChildComponent (&editor); }
+
+    void childBoundsChanged (juce::Component*) override { setSize (editor.getWidth(), editor.getHeight()); }
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+
+private:
+    juce::AudioProcessorEditor& editor;
 };
 
 /** Streams the demo mix through the plug-in at real-time pace from the message loop, so the
@@ -287,7 +293,7 @@ int run (const juce::StringArray& arguments)
             return;
         }
 
-        window = std::make_unique<HostWindow> (editor.get());
+        window = std::make_unique<HostWindow> (*editor);
     };
 
     const auto windowHandle = [&]() -> ::Window
@@ -332,8 +338,9 @@ int run (const juce::StringArray& arguments)
 
     std::cout << "valmora-screenshots:\n";
     director.start ({
-        { 0, [&] { open (100); } },       { 2500, [&] { capture ("window-100.png"); close(); } },
-        { 100, [&] { open (200); } },     { 2500, [&] { capture ("window-200.png"); close(); } },
+        // Four seconds of audio: the short-term loudness needs three.
+        { 0, [&] { open (100); } },       { 4000, [&] { capture ("window-100.png"); close(); } },
+        { 100, [&] { open (200); } },     { 4000, [&] { capture ("window-200.png"); close(); } },
         { 100, [&] { open (100); } },     { 2000, clickPresetStrip },
         { 800, [&] { capture ("window-100-presets.png"); close(); } },
     });
