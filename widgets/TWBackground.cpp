@@ -103,6 +103,7 @@ TWBackground::~TWBackground() = default;
 void TWBackground::render (juce::Component& owner, int width, int height)
 {
     renderedImageRef = nullptr;
+    screenSizedImage = {};
     rendered = std::make_unique<TWDynamicImage> (2 * width, 2 * height);
 
     {
@@ -146,7 +147,28 @@ void TWBackground::draw (juce::Graphics& g, juce::Rectangle<float> area) const
     if (renderedImageRef == nullptr || ! renderedImageRef->isValid())
         return;
 
-    g.drawImage (*renderedImageRef, area, juce::RectanglePlacement::stretchToFit);
+    // Drawn at the screen's own pixel size: resampling the double-size image on every repaint
+    // would cost more than all the controls drawn over it, so it is resampled once per size and
+    // then copied pixel for pixel.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto width = juce::roundToInt (area.getWidth() * scale);
+    const auto height = juce::roundToInt (area.getHeight() * scale);
+
+    if (width <= 0 || height <= 0)
+        return;
+
+    const juce::Image* source = renderedImageRef;
+
+    if (width != renderedImageRef->getWidth() || height != renderedImageRef->getHeight())
+    {
+        if (screenSizedImage.getWidth() != width || screenSizedImage.getHeight() != height)
+            screenSizedImage = renderedImageRef->rescaled (width, height, juce::Graphics::highResamplingQuality);
+
+        source = &screenSizedImage;
+    }
+
+    g.drawImageTransformed (*source, juce::AffineTransform::scale (area.getWidth() / (float) width, area.getHeight() / (float) height)
+                                         .translated (area.getX(), area.getY()));
 }
 
 //==============================================================================

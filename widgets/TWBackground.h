@@ -103,7 +103,9 @@ public:
     /** The image of the last render (null before the first one). */
     const juce::Image* getRenderedImage() const noexcept { return renderedImageRef; }
 
-    /** Draws the rendered image stretched over `area`, or nothing before the first render. */
+    /** Draws the rendered image stretched over `area`, or nothing before the first render. At a
+        screen scale other than twice the rendered size, a copy resampled once to the screen's
+        pixels is drawn instead. */
     void draw (juce::Graphics&, juce::Rectangle<float> area) const;
 
     void setDelegate (Delegate* newDelegate) noexcept { delegate = newDelegate; }
@@ -120,6 +122,7 @@ private:
     juce::Image baseImage;
     std::unique_ptr<TWDynamicImage> rendered;
     const juce::Image* renderedImageRef = nullptr;
+    mutable juce::Image screenSizedImage;
 
     JUCE_DECLARE_NON_COPYABLE (TWBackground)
 };
