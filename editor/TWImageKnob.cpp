@@ -57,16 +57,33 @@ void TWImageKnob::drawFace (juce::Graphics& g, juce::Rectangle<float> area, floa
         return;
     }
 
-    const auto scale = area.getWidth() / (float) knobImage.getWidth();
-    const auto transform = juce::AffineTransform::translation (-0.5f * (float) knobImage.getWidth(), -0.5f * (float) knobImage.getHeight())
-                               .scaled (scale)
-                               .rotated (angle)
-                               .translated (area.getCentre());
+    // The face only moves when the value does, while the tails and meters around it repaint it
+    // many times a second: it is rotated and resampled once per angle and screen scale, and then
+    // copied pixel for pixel.
+    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto width = juce::roundToInt (area.getWidth() * pixelScale);
+    const auto height = juce::roundToInt (area.getHeight() * pixelScale);
+
+    if (width <= 0 || height <= 0)
+        return;
+
+    if (faceImage.getWidth() != width || faceImage.getHeight() != height || faceAngle != angle)
+    {
+        faceImage = juce::Image (juce::Image::ARGB, width, height, true);
+        faceAngle = angle;
+
+        juce::Graphics face (faceImage);
+        face.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+        face.drawImageTransformed (knobImage, juce::AffineTransform::translation (-0.5f * (float) knobImage.getWidth(), -0.5f * (float) knobImage.getHeight())
+                                                  .scaled ((float) width / (float) knobImage.getWidth())
+                                                  .rotated (angle)
+                                                  .translated (0.5f * (float) width, 0.5f * (float) height));
+    }
 
     juce::Graphics::ScopedSaveState state (g);
-    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
     g.setOpacity (1.0f);
-    g.drawImageTransformed (knobImage, transform);
+    g.drawImageTransformed (faceImage, juce::AffineTransform::scale (area.getWidth() / (float) width, area.getHeight() / (float) height)
+                                           .translated (area.getX(), area.getY()));
 }
 
 //==============================================================================

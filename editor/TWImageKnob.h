@@ -47,7 +47,7 @@ public:
 
     //==============================================================================
     /** The face image, twice the knob's size; a null image draws the fallback face. */
-    void setKnobImage (const juce::Image& image) { knobImage = image; repaint(); }
+    void setKnobImage (const juce::Image& image) { knobImage = image; faceImage = {}; repaint(); }
     const juce::Image& getKnobImage() const noexcept { return knobImage; }
 
     /** The shadow drawn under the knob into the background. */
@@ -78,6 +78,8 @@ protected:
     void changeValueByUser (float newValue);
 
     juce::Image knobImage;
+    juce::Image faceImage;      // the face as last drawn: rotated to faceAngle at the screen's scale
+    float faceAngle = 0.0f;
     juce::Point<int> lastMousePosition;
     float maximumAngle = defaultMaximumAngle;
     float dragSensitivity = defaultDragSensitivity;
