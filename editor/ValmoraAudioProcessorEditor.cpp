@@ -258,6 +258,8 @@ ValmoraAudioProcessorEditor::ValmoraAudioProcessorEditor (ValmoraAudioProcessor&
 
     zoom.init (*this, processor.getGlobalSettings(), *assets);
 
+    // Every pixel is painted, so nothing behind the window needs drawing first.
+    setOpaque (true);
     startTimer (timerIntervalMs);
     setSize (editorWidth, editorHeight);
 }
