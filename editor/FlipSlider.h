@@ -15,8 +15,6 @@ class FlipSlider : public TWParameterComponent,
 {
 public:
     static constexpr float fineFactor = 0.1f;
-    static constexpr float wheelStep = 0.2f;
-    static constexpr float fineWheelStep = 0.02f;
     static constexpr juce::uint8 mutedAlpha = 0x99;
 
     FlipSlider();
@@ -54,7 +52,6 @@ protected:
 
 private:
     /** Sets a user-made value (clamped to 0..1), reports it and repaints. */
-    void changeValueByUser (float newValue);
 
     // Whether a press began a gesture that its release has still to end.
     bool pressed = false;

@@ -146,31 +146,13 @@ void TWImageKnob::mouseUp (const juce::MouseEvent&)
 
 void TWImageKnob::mouseDoubleClick (const juce::MouseEvent&)
 {
-    if (! isEnabled() || delegate == nullptr)
-        return;
-
-    setValue (false, delegate->getParameterDefault (parameterIndex));
-    delegate->gestureBegan (this, parameterIndex);
-    delegate->parameterChanged (this, parameterIndex, getValue());
-    delegate->gestureEnded (this, parameterIndex);
-    repaint();
+    if (isEnabled())
+        resetToDefaultByUser();
 }
 
 void TWImageKnob::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
 {
-    if (! isEnabled())
-        return;
-
-    const auto step = event.mods.isAltDown() ? fineWheelStep : wheelStep;
-    changeValueByUser (getValue() + wheel.deltaY * step);
+    if (isEnabled())
+        moveByWheel (event, wheel);
 }
 
-void TWImageKnob::changeValueByUser (float newValue)
-{
-    setValue (false, juce::jlimit (0.0f, 1.0f, newValue));
-
-    if (delegate != nullptr)
-        delegate->parameterChanged (this, parameterIndex, getValue());
-
-    repaint();
-}

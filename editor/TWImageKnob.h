@@ -18,8 +18,6 @@ public:
     static constexpr float defaultMaximumAngle = 2.3561945f; // 3/4 pi: +-135 degrees
     static constexpr float defaultDragSensitivity = 0.45f;
     static constexpr float fineFactor = 0.1f;
-    static constexpr float wheelStep = 0.2f;
-    static constexpr float fineWheelStep = 0.02f;
 
     TWImageKnob();
     ~TWImageKnob() override;
@@ -75,7 +73,6 @@ protected:
     void drawFace (juce::Graphics&, juce::Rectangle<float> area, float angle);
 
     /** Sets a user-made value (clamped to 0..1), reports it and repaints. */
-    void changeValueByUser (float newValue);
 
     juce::Image knobImage;
     juce::Image faceImage;      // the face as last drawn: rotated to faceAngle at the screen's scale

@@ -25,3 +25,30 @@ bool TWParameterComponent::updateFromParameter (bool notify)
 
     return true;
 }
+
+void TWParameterComponent::changeValueByUser (float newValue)
+{
+    setValue (false, juce::jlimit (0.0f, 1.0f, newValue));
+
+    if (delegate != nullptr)
+        delegate->parameterChanged (this, parameterIndex, getValue());
+
+    repaint();
+}
+
+void TWParameterComponent::resetToDefaultByUser()
+{
+    if (delegate == nullptr)
+        return;
+
+    setValue (false, delegate->getParameterDefault (parameterIndex));
+    delegate->gestureBegan (this, parameterIndex);
+    delegate->parameterChanged (this, parameterIndex, getValue());
+    delegate->gestureEnded (this, parameterIndex);
+    repaint();
+}
+
+void TWParameterComponent::moveByWheel (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    changeValueByUser (getValue() + wheel.deltaY * (event.mods.isAltDown() ? fineWheelStep : wheelStep));
+}

@@ -62,7 +62,22 @@ public:
 
     TWParameterDelegate* getDelegate() const noexcept { return delegate; }
 
+    /** The value a wheel step moves a control by, and with Alt/Option held. */
+    static constexpr float wheelStep = 0.2f;
+    static constexpr float fineWheelStep = 0.02f;
+
 protected:
+    /** The user moved the control to `newValue`: stores it within 0..1, reports it to the delegate
+        and repaints. */
+    void changeValueByUser (float newValue);
+
+    /** A double click: the parameter's default, reported as one gesture (begin, change, end). Does
+        nothing without a delegate, which is where the default comes from. */
+    void resetToDefaultByUser();
+
+    /** A wheel movement: the value moves by the wheel's delta times the (fine, with Alt) step. */
+    void moveByWheel (const juce::MouseEvent&, const juce::MouseWheelDetails&);
+
     TWParameterDelegate* delegate = nullptr;
     float value = 0.0f;
     int parameterIndex = -1;
