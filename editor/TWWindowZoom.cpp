@@ -25,26 +25,11 @@ void TWWindowZoom::init (juce::Component& newParent, TWGlobalSettings& newSettin
 
     list.setHost (parent);
     list.setDelegate (this);
-    list.setColumns (1);
-    list.setRowHeight (20.0f);
-    list.setEdgeInset (0.0f);
-    list.setFillColour (juce::Colour (0xff202020));
-    list.setBackgroundColour (juce::Colour (0x00000000));
-    list.setPlateColour (juce::Colour (0x00000000));
-    list.setShowPlate (true);
-
-    const auto font = loadFont (newAssets, "fonts/Overpass-regular.ttf").withHeight (15.5f);
 
     for (const auto& label : labels)
-    {
-        auto& item = list.addItem (label);
-        item.setTextAlignment (TWListItem::alignCentre);
-        item.setTextColours (juce::Colours::white, juce::Colours::white, juce::Colours::white);
-        item.setBackgroundColours (juce::Colour (0xff171a1c), juce::Colour (0xff3b4146), juce::Colour (0xff3b4146));
-        item.setCornerSize (0.0f);
-        item.setTextInset (0.0f);
-        item.setFont (font);
-    }
+        list.addItem (label);
+
+    styleList (list, loadFont (newAssets, AssetFonts::overpassRegular).withHeight (15.5f));
 
     list.setBounds (1, 23, 80, numSizes * 20);
     button.setBounds (1, 1, 18, 18);
@@ -57,6 +42,29 @@ void TWWindowZoom::init (juce::Component& newParent, TWGlobalSettings& newSettin
         applyFactor (stored);
 
     list.selectItem (rowForFactor (currentFactor));
+}
+
+void TWWindowZoom::styleList (TWList& zoomList, const juce::Font& font)
+{
+    zoomList.setColumns (1);
+    zoomList.setRowHeight (20.0f);
+    zoomList.setEdgeInset (0.0f);
+    zoomList.setFillColour (juce::Colour (0xff202020));
+    zoomList.setBackgroundColour (juce::Colour (0x00000000));
+    // A transparent plate: invisible, but a click anywhere outside the list closes it.
+    zoomList.setPlateColour (juce::Colour (0x00000000));
+    zoomList.setShowPlate (true);
+
+    for (int index = 0; index < zoomList.getNumItems(); ++index)
+    {
+        auto& item = *zoomList.getItem (index);
+        item.setTextAlignment (TWListItem::alignCentre);
+        item.setTextColours (juce::Colours::white, juce::Colours::white, juce::Colours::white);
+        item.setBackgroundColours (juce::Colour (0xff171a1c), juce::Colour (0xff3b4146), juce::Colour (0xff3b4146));
+        item.setCornerSize (0.0f);
+        item.setTextInset (0.0f);
+        item.setFont (font);
+    }
 }
 
 float TWWindowZoom::getStoredFactor() const

@@ -28,6 +28,10 @@ public:
 
     float getCurrentFactor() const noexcept { return currentFactor; }
 
+    /** Gives a list and its items the zoom list's look: one column of 20-pixel rows, centred white
+        text, the chosen row lit, on a dark body over a transparent plate that closes it. */
+    static void styleList (TWList&, const juce::Font&);
+
     /** The list row for a factor: its size when it is one of the six, otherwise 100 %. */
     static int rowForFactor (float factor) noexcept;
 

@@ -6,6 +6,7 @@
 #include "TWButton.h"
 #include "TWList.h"
 #include "TWPopupList.h"
+#include "TWWindowZoom.h"
 
 namespace
 {
@@ -31,29 +32,6 @@ juce::MouseEvent pointerEvent (juce::Component& component, juce::Point<float> po
     const auto now = juce::Time::getCurrentTime();
     return { juce::Desktop::getInstance().getMainMouseSource(), position, {}, juce::MouseInputSource::defaultPressure,
              juce::MouseInputSource::defaultOrientation, 0.0f, 0.0f, 0.0f, &component, &component, now, position, now, 1, false };
-}
-
-/** The window's zoom list look: one column of rows 20 high on a dark body, the current row lit. */
-void styleLikeTheZoomList (TWList& list, const juce::Font& font)
-{
-    list.setColumns (1);
-    list.setRowHeight (20.0f);
-    list.setEdgeInset (0.0f);
-    list.setFillColour (juce::Colour (0xff202020));
-    list.setBackgroundColour (juce::Colour (0x00000000));
-    list.setPlateColour (juce::Colour (0x00000000));
-    list.setShowPlate (true);
-
-    for (int i = 0; i < list.getNumItems(); ++i)
-    {
-        auto& item = *list.getItem (i);
-        item.setTextAlignment (TWListItem::alignCentre);
-        item.setTextColours (juce::Colour (0xffffffff), juce::Colour (0xffffffff), juce::Colour (0xffffffff));
-        item.setBackgroundColours (juce::Colour (0xff171a1c), juce::Colour (0xff3b4146), juce::Colour (0xff3b4146));
-        item.setCornerSize (0.0f);
-        item.setTextInset (0.0f);
-        item.setFont (font);
-    }
 }
 
 /** A style list of the window with its opener at `opener` (window coordinates) on the piece of
@@ -144,7 +122,7 @@ GallerySection::Registration section { "Push button, lists and drop-down style l
         for (const auto* label : { "75%", "100%", "125%", "150%", "175%", "200%" })
             list.addItem (label);
 
-        styleLikeTheZoomList (list, listFont);
+        TWWindowZoom::styleList (list, listFont);
         list.setHost (&corner);
         zoomButton.setDelegate (&list);
         list.selectItem (1);
@@ -165,7 +143,7 @@ GallerySection::Registration section { "Push button, lists and drop-down style l
         for (const auto& name : names)
             list.addItem (name);
 
-        styleLikeTheZoomList (list, listFont);
+        TWWindowZoom::styleList (list, listFont);
         list.setEdgeInset (4.0f);
         list.setRowGap (2.0f);
 
