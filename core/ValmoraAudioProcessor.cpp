@@ -120,11 +120,28 @@ int ValmoraAudioProcessor::mainChainLatency() const
 
 ValmoraAudioProcessor::~ValmoraAudioProcessor() = default;
 
+juce::String ValmoraAudioProcessor::lv2ParameterIdentifier (const juce::String& identifier)
+{
+    juce::String name;
+
+    for (const auto character : identifier)
+        name << ((character < 128 && juce::CharacterFunctions::isLetterOrDigit (character)) ? juce::String::charToString (character) : "_");
+
+    return juce::CharacterFunctions::isLetter (name[0]) ? name : "p" + name;
+}
+
 void ValmoraAudioProcessor::createHostParameters()
 {
-    auto add = [this] (const juce::String& identifier, const juce::String& name, float normalisedDefault)
+    // An LV2 host names each parameter by a URI whose last part is a Turtle name, which neither
+    // starts with a digit nor holds a space; JUCE's LV2 wrapper would otherwise replace those
+    // characters and so give "4BYPASS" to "9BYPASS" one and the same name. The LV2 build uses
+    // names derived from the same identifiers; the other formats keep them as they are.
+    const bool forLV2 = wrapperType == wrapperType_LV2;
+
+    auto add = [this, forLV2] (const juce::String& identifier, const juce::String& name, float normalisedDefault)
     {
-        auto parameter = std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { identifier, 1 }, name,
+        const auto hostIdentifier = forLV2 ? lv2ParameterIdentifier (identifier) : identifier;
+        auto parameter = std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { hostIdentifier, 1 }, name,
                                                                       juce::NormalisableRange<float> (0.0f, 1.0f),
                                                                       normalisedDefault);
         parameters.push_back (parameter.get());

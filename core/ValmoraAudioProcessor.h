@@ -90,6 +90,10 @@ public:
     bool getAddSolo() const noexcept { return addSolo.load (std::memory_order_relaxed); }
     void setAddSolo (bool solo) noexcept { addSolo.store (solo, std::memory_order_relaxed); }
 
+    /** The identifier the LV2 build gives the host parameter of `identifier` ("0INPUT" becomes
+        "p0INPUT", "14LOW MID" "p14LOW_MID"): LV2 hosts store it in their sessions. */
+    static juce::String lv2ParameterIdentifier (const juce::String& identifier);
+
     /** A host parameter's normalised value (JUCE hides it behind the parameter's base class). */
     static float normalisedValue (const juce::AudioParameterFloat* parameter) noexcept
     {
