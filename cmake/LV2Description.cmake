@@ -1,0 +1,38 @@
+# Edits the dsp.ttl that JUCE's LV2 helper writes into the bundle (cmake -D TTL=<file> -P this):
+# the plug-in's LV2 entry points (core/LV2Entry.cpp) bring their own URI map, block length and
+# event buffers when a host offers none, so the atom ports and those three features are optional;
+# and a maintainer without an e-mail address gets no empty one. Each edit fails the build when
+# JUCE's text is not found, so a different JUCE cannot leave the description silently wrong.
+
+if(NOT TTL OR NOT EXISTS "${TTL}")
+    message(FATAL_ERROR "LV2Description: no description at '${TTL}'")
+endif()
+
+file(READ "${TTL}" description)
+
+function(replace_once from to)
+    string(FIND "${description}" "${from}" position)
+    if(position EQUAL -1)
+        message(FATAL_ERROR "LV2Description: '${from}' not found in ${TTL}")
+    endif()
+    string(REPLACE "${from}" "${to}" edited "${description}")
+    set(description "${edited}" PARENT_SCOPE)
+endfunction()
+
+set(tab "\t")
+
+replace_once("${tab}${tab}a lv2:InputPort , atom:AtomPort ;\n"
+             "${tab}${tab}a lv2:InputPort , atom:AtomPort ;\n${tab}${tab}lv2:portProperty lv2:connectionOptional ;\n")
+replace_once("${tab}${tab}a lv2:OutputPort , atom:AtomPort ;\n"
+             "${tab}${tab}a lv2:OutputPort , atom:AtomPort ;\n${tab}${tab}lv2:portProperty lv2:connectionOptional ;\n")
+replace_once("${tab}lv2:optionalFeature\n${tab}${tab}lv2:hardRTCapable ;\n"
+             "${tab}lv2:optionalFeature\n${tab}${tab}lv2:hardRTCapable ,\n${tab}${tab}urid:map ,\n${tab}${tab}opts:options ,\n${tab}${tab}bufs:boundedBlockLength ;\n")
+replace_once("${tab}lv2:requiredFeature\n${tab}${tab}urid:map ,\n${tab}${tab}opts:options ,\n${tab}${tab}bufs:boundedBlockLength ;\n"
+             "")
+
+string(FIND "${description}" "${tab}${tab}foaf:mbox <> ;\n" position)
+if(NOT position EQUAL -1)
+    string(REPLACE "${tab}${tab}foaf:mbox <> ;\n" "" description "${description}")
+endif()
+
+file(WRITE "${TTL}" "${description}")
