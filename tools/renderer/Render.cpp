@@ -2,6 +2,7 @@
 // loads it (JUCE's VST3 hosting), and writes the processed WAV with a short report.
 
 #include "DemoMix.h"
+#include "PluginHost.h"
 #include "PresetStore.h"
 #include "ValmoraAudioProcessor.h"
 
@@ -271,24 +272,9 @@ int run (const Options& options)
                       : demo ? juce::File::getCurrentWorkingDirectory().getChildFile ("valmora-demo.wav")
                              : options.input.getSiblingFile (options.input.getFileNameWithoutExtension() + "-valmora.wav");
 
-    if (! options.plugin.exists())
-    {
-        std::cerr << "error: plug-in not found at " << options.plugin.getFullPathName() << "\n";
-        return 1;
-    }
-
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, options.plugin.getFullPathName());
-
-    if (types.isEmpty())
-    {
-        std::cerr << "error: no VST3 plug-in found in " << options.plugin.getFullPathName() << "\n";
-        return 1;
-    }
-
     juce::String error;
-    auto plugin = format.createInstanceFromDescription (*types[0], sampleRate, options.blockSize, error);
+    const auto loader = PluginLoader::open (options.plugin, error);
+    auto plugin = loader != nullptr ? loader->createInstance (sampleRate, options.blockSize, error) : nullptr;
 
     if (plugin == nullptr)
     {
@@ -336,13 +322,7 @@ int run (const Options& options)
         const uint8_t hostWords[24] = {};
         state.append (hostWords, sizeof (hostWords));
         state.append (bytes + fieldsBeforeHostWords, payloadSize - fieldsBeforeHostWords);
-        // JUCE's VST3 hosting keeps a plug-in's state as the component's state stream inside a
-        // small XML document; the component stream is exactly the plug-in's own state blob.
-        juce::XmlElement hostState ("VST3PluginState");
-        hostState.createNewChildElement ("IComponent")->addTextElement (state.toBase64Encoding());
-        juce::MemoryBlock hostStateData;
-        juce::AudioProcessor::copyXmlToBinary (hostState, hostStateData);
-        plugin->setStateInformation (hostStateData.getData(), (int) hostStateData.getSize());
+        PluginLoader::setPluginState (*plugin, state);
     }
 
     for (const auto& name : options.settingOrder)
