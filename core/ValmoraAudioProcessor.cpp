@@ -207,6 +207,13 @@ bool ValmoraAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
 
 juce::AudioProcessorParameter* ValmoraAudioProcessor::getBypassParameter() const
 {
+    // JUCE's LV2 wrapper would write the host's "enabled" port into this parameter on every block,
+    // so "Global Bypass" could neither be automated, nor restored from a state, nor switched in the
+    // window. The LV2 build therefore has no host bypass parameter: the port reaches
+    // processBlockBypassed instead, and both bypasses act.
+    if (wrapperType == wrapperType_LV2)
+        return nullptr;
+
     return parameters.size() > HostParameters::globalBypass ? parameters[HostParameters::globalBypass] : nullptr;
 }
 
@@ -253,7 +260,7 @@ void ValmoraAudioProcessor::applyHostParameters (int numSamples) noexcept
     const float p0 = parameters[0]->get();
     const float p1 = parameters[1]->get();
     const float p2 = parameters[2]->get();
-    const bool globalBypass = parameters[HostParameters::globalBypass]->get() >= 0.5f;
+    const bool globalBypass = bypassedByHost || parameters[HostParameters::globalBypass]->get() >= 0.5f;
 
     if (globalBypass)
     {
@@ -316,6 +323,16 @@ void ValmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     }
 
     meter.addBlock (buffer.getArrayOfReadPointers(), std::min (numChannels, buffer.getNumChannels()), numSamples);
+}
+
+void ValmoraAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    // The host's own bypass acts as "Global Bypass" does: every module bypassed and the gains at
+    // unity, with the chain's latency kept, so the signal stays lined up with the rest of the host
+    // and the first block after it continues without a jump.
+    bypassedByHost = true;
+    processBlock (buffer, midi);
+    bypassedByHost = false;
 }
 
 bool ValmoraAudioProcessor::isFinite (const juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept

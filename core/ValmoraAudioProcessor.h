@@ -46,6 +46,11 @@ public:
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
 
+    /** Called when the host bypasses the plug-in through its own switch (LV2's "enabled" port):
+        processes as with "Global Bypass" on, without changing that parameter. */
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlockBypassed;
+
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
@@ -123,6 +128,7 @@ private:
     double sampleRate = 0.0;
     std::atomic<float> inputPeak { 0.0f };
     bool reservedFlag = false;
+    bool bypassedByHost = false; // audio thread only: inside processBlockBypassed
 
     HPFilter hpFilter;
     Compressor preComp;
