@@ -17,10 +17,13 @@ class PluginLoader
 public:
     ~PluginLoader();
 
-    /** Opens the plug-in at `path` (a .vst3 bundle); null, with `error` set, when it cannot. */
+    /** Opens the plug-in at `path` (a .vst3 or .lv2 bundle); null, with `error` set, when it
+        cannot. An .lv2 bundle whose plug-in is also installed in a standard LV2 folder is refused,
+        since a host would load the installed copy in its place. */
     static std::unique_ptr<PluginLoader> open (const juce::File& path, juce::String& error);
 
-    /** A new instance, in the plug-in's start-up state; null, with `error` set, on failure. */
+    /** A new instance, in the plug-in's start-up state and reporting its latency at
+        `sampleRate`; null, with `error` set, on failure. */
     std::unique_ptr<juce::AudioPluginInstance> createInstance (double sampleRate, int blockSize, juce::String& error) const;
 
     /** The plug-in as the format describes it (name, format name, file). */
