@@ -254,3 +254,21 @@ bool PluginLoader::setPluginState (juce::AudioPluginInstance& instance, const ju
     instance.setStateInformation (hostStateData.getData(), (int) hostStateData.getSize());
     return true;
 }
+
+juce::AudioProcessorParameter* PluginLoader::findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    // A JUCE-built VST3 publishes each parameter under a number derived from its string identifier.
+    const juce::String vst3Identifier ((juce::uint32) name.hashCode() & 0x7fffffffu);
+
+    for (auto* parameter : instance.getParameters())
+    {
+        if (parameter->getName (256).equalsIgnoreCase (name))
+            return parameter;
+
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))
+            if (hosted->getParameterID() == name || (isVst3 (instance) && hosted->getParameterID() == vst3Identifier))
+                return parameter;
+    }
+
+    return nullptr;
+}

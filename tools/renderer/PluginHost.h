@@ -37,6 +37,10 @@ public:
         instance's format is not one this loader knows. */
     static bool setPluginState (juce::AudioPluginInstance& instance, const juce::MemoryBlock& state);
 
+    /** A parameter by the name the plug-in shows ("Comp Amount", any case) or by the identifier
+        it registered ("12COMP"); null when there is none. */
+    static juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name);
+
 private:
     PluginLoader (std::unique_ptr<juce::AudioPluginFormat>, const juce::PluginDescription&);
 
