@@ -1,4 +1,5 @@
 #include "PluginHost.h"
+#include "ValmoraAudioProcessor.h"
 
 namespace juce
 {
@@ -59,6 +60,22 @@ juce::File otherBundleDeclaring (const juce::String& uri, const juce::File& bund
 juce::String lv2StateProperty (const juce::AudioPluginInstance& instance)
 {
     return "<" + instance.getPluginDescription().fileOrIdentifier + ":StateString>";
+}
+
+/** Host parameter changes reach an LV2 plug-in with its next block, and a plug-in's own changes
+    (those of a restored state) reach the host's parameters the same way. An empty block, between
+    activation and deactivation as LV2 requires, delivers both without processing any audio. */
+void exchangePendingParameterChanges (juce::AudioPluginInstance& instance)
+{
+    const double sampleRate = instance.getSampleRate() > 0.0 ? instance.getSampleRate() : 48000.0;
+    const int blockSize = instance.getBlockSize() > 0 ? instance.getBlockSize() : 512;
+    instance.prepareToPlay (sampleRate, blockSize);
+
+    juce::AudioBuffer<float> storage (std::max (1, std::max (instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels())), 1);
+    juce::AudioBuffer<float> empty (storage.getArrayOfWritePointers(), storage.getNumChannels(), 0);
+    juce::MidiBuffer midi;
+    instance.processBlock (empty, midi);
+    instance.releaseResources();
 }
 
 /** The range of the quoted string that follows `property` in `text`, without its quotes. */
@@ -194,6 +211,7 @@ std::optional<juce::MemoryBlock> PluginLoader::getPluginState (juce::AudioPlugin
 {
     if (isLv2 (instance))
     {
+        exchangePendingParameterChanges (instance);
         juce::MemoryBlock hostState;
         instance.getStateInformation (hostState);
         const auto text = hostState.toString();
@@ -230,7 +248,9 @@ bool PluginLoader::setPluginState (juce::AudioPluginInstance& instance, const ju
     if (isLv2 (instance))
     {
         // The instance's own state text, with the plug-in's blob replaced, so everything else
-        // lilv keeps in it (the control ports' values) stays as it is.
+        // lilv keeps in it (the control ports' values) stays as it is. Parameter changes still on
+        // their way to the plug-in are delivered first, so they cannot undo the state afterwards.
+        exchangePendingParameterChanges (instance);
         juce::MemoryBlock hostState;
         instance.getStateInformation (hostState);
         const auto text = hostState.toString();
@@ -241,6 +261,7 @@ bool PluginLoader::setPluginState (juce::AudioPluginInstance& instance, const ju
 
         const auto replaced = text.replaceSection (range.getStart(), range.getLength(), state.toBase64Encoding());
         instance.setStateInformation (replaced.toRawUTF8(), (int) replaced.getNumBytesAsUTF8());
+        exchangePendingParameterChanges (instance);
         return true;
     }
 
@@ -257,8 +278,10 @@ bool PluginLoader::setPluginState (juce::AudioPluginInstance& instance, const ju
 
 juce::AudioProcessorParameter* PluginLoader::findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
 {
-    // A JUCE-built VST3 publishes each parameter under a number derived from its string identifier.
+    // A JUCE-built VST3 publishes each parameter under a number derived from its string identifier;
+    // the LV2 build under a URI ending in the identifier made into a Turtle name ("p12COMP").
     const juce::String vst3Identifier ((juce::uint32) name.hashCode() & 0x7fffffffu);
+    const auto lv2Suffix = ":" + ValmoraAudioProcessor::lv2ParameterIdentifier (name);
 
     for (auto* parameter : instance.getParameters())
     {
@@ -266,7 +289,8 @@ juce::AudioProcessorParameter* PluginLoader::findParameter (juce::AudioPluginIns
             return parameter;
 
         if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))
-            if (hosted->getParameterID() == name || (isVst3 (instance) && hosted->getParameterID() == vst3Identifier))
+            if (hosted->getParameterID() == name || (isVst3 (instance) && hosted->getParameterID() == vst3Identifier)
+                || (isLv2 (instance) && hosted->getParameterID().endsWith (lv2Suffix)))
                 return parameter;
     }
 
