@@ -1,6 +1,11 @@
-// What a host sees: the built VST3 bundle loaded through JUCE's VST3 hosting.
+// What a host sees: the built VST3 and LV2 bundles loaded through JUCE's VST3 and LV2 hosting
+// (by the renderer's plug-in loader, as the renderer loads them).
 
 #include "../core/ProcessorFixture.h"
+
+#include "PluginHost.h"
+#include "PresetStore.h"
+#include "ValmoraState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -12,17 +17,18 @@ juce::String vst3IdentifierFor (const juce::String& identifier)
     return juce::String ((juce::uint32) identifier.hashCode() & 0x7fffffffu);
 }
 
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double sampleRate = 48000.0, int blockSize = 512)
+enum class Format { vst3, lv2 };
+
+const char* bundleOf (Format format) { return format == Format::vst3 ? VALMORA_VST3_BUNDLE : VALMORA_LV2_BUNDLE; }
+const char* nameOf (Format format) { return format == Format::vst3 ? "VST3" : "LV2"; }
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (Format format = Format::vst3, double sampleRate = 48000.0, int blockSize = 512)
 {
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, VALMORA_VST3_BUNDLE);
-
-    if (types.isEmpty())
-        return nullptr;
-
     juce::String error;
-    return format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+    const auto loader = PluginLoader::open (juce::File (bundleOf (format)), error);
+    auto instance = loader != nullptr ? loader->createInstance (sampleRate, blockSize, error) : nullptr;
+    EXPECT_NE (instance, nullptr) << "cannot load " << bundleOf (format) << ": " << error;
+    return instance;
 }
 
 struct HostParameterExpectation
@@ -91,30 +97,80 @@ TEST (HostView, LoadsWithTwentySixParametersInOrder)
     }
 }
 
-TEST (HostView, LatencyLayoutsAndAudio)
+TEST (HostView, LV2PublishesTheSameParametersByNameWithTheirRangesAndDefaults)
 {
-    auto plugin = loadPlugin();
+    auto plugin = loadPlugin (Format::lv2);
     ASSERT_NE (plugin, nullptr);
 
-    EXPECT_TRUE (plugin->checkBusesLayoutSupported (layoutOf (juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo())));
-    EXPECT_TRUE (plugin->checkBusesLayoutSupported (layoutOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono())));
-    EXPECT_FALSE (plugin->checkBusesLayoutSupported (layoutOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo())));
+    EXPECT_EQ (plugin->getName(), "Valmora");
+    EXPECT_EQ (plugin->getPluginDescription().fileOrIdentifier, VALMORA_LV2_URI);
+    EXPECT_EQ (plugin->getPluginDescription().manufacturerName, "Tarnwick");
 
-    ASSERT_TRUE (plugin->setBusesLayout (layoutOf (juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo())));
-    plugin->setRateAndBufferSizeDetails (48000.0, 512);
-    plugin->prepareToPlay (48000.0, 512);
-    pumpMessages (100); // the plug-in announces its new latency through the host's event loop
-    EXPECT_EQ (plugin->getLatencySamples(), 480 + 480 + 144);
+    // JUCE's LV2 hosting lists the parameters in its own order, and adds the host's bypass (the
+    // plug-in's "enabled" port), which is not one of the plug-in's parameters.
+    const auto& parameters = plugin->getParameters();
+    ASSERT_EQ (parameters.size(), 27);
+    EXPECT_NE (plugin->getBypassParameter(), nullptr);
 
-    auto audio = sine (2, 48000, 440.0, 48000.0, 0.25f);
-    renderThrough (*plugin, audio, 512);
-    EXPECT_GT (audio.getMagnitude (0, 24000, 24000), 0.1f) << "audio passes through the plug-in";
-    plugin->releaseResources();
+    for (const auto& expectation : expected)
+    {
+        SCOPED_TRACE (expectation.identifier);
+        juce::Array<juce::AudioProcessorParameter*> named;
+
+        for (auto* parameter : parameters)
+            if (parameter->getName (100) == expectation.name)
+                named.add (parameter);
+
+        ASSERT_EQ (named.size(), 1);
+        auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (named[0]);
+        ASSERT_NE (hosted, nullptr);
+        EXPECT_TRUE (hosted->getParameterID().endsWith (juce::String (VALMORA_LV2_URI) + ":" + ValmoraAudioProcessor::lv2ParameterIdentifier (expectation.identifier)))
+            << hosted->getParameterID();
+        EXPECT_NE (named[0], plugin->getBypassParameter());
+        EXPECT_NEAR (named[0]->getDefaultValue(), expectation.normalisedDefault, 1e-6);
+        EXPECT_NEAR (named[0]->getValue(), expectation.normalisedDefault, 1e-6);
+        // The host shows the published range's value: the same 0..1 the VST3 shows.
+        EXPECT_NEAR (named[0]->getText (0.25f, 20).getFloatValue(), 0.25f, 1e-4);
+        EXPECT_TRUE (named[0]->isAutomatable());
+    }
+}
+
+TEST (HostView, LatencyLayoutsAndAudio)
+{
+    const struct
+    {
+        Format format;
+        bool monoSupported; // JUCE's LV2 wrapper publishes the default layout only: stereo
+    } cases[] = { { Format::vst3, true }, { Format::lv2, false } };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (nameOf (testCase.format));
+        auto plugin = loadPlugin (testCase.format);
+        ASSERT_NE (plugin, nullptr);
+
+        EXPECT_TRUE (plugin->checkBusesLayoutSupported (layoutOf (juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo())));
+        EXPECT_EQ (plugin->checkBusesLayoutSupported (layoutOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono())), testCase.monoSupported);
+        EXPECT_FALSE (plugin->checkBusesLayoutSupported (layoutOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo())));
+
+        ASSERT_TRUE (plugin->setBusesLayout (layoutOf (juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo())));
+        plugin->setRateAndBufferSizeDetails (48000.0, 512);
+        plugin->prepareToPlay (48000.0, 512);
+        pumpMessages (100); // the VST3 announces its new latency through the host's event loop
+        EXPECT_EQ (plugin->getLatencySamples(), 480 + 480 + 144);
+
+        auto audio = sine (2, 48000, 440.0, 48000.0, 0.25f);
+        renderThrough (*plugin, audio, 512);
+        EXPECT_GT (audio.getMagnitude (0, 24000, 24000), 0.1f) << "audio passes through the plug-in";
+        // The LV2 reports through its latency port on every block.
+        EXPECT_EQ (plugin->getLatencySamples(), 480 + 480 + 144);
+        plugin->releaseResources();
+    }
 }
 
 TEST (HostView, MonoLayoutProcesses)
 {
-    auto plugin = loadPlugin (44100.0, 256);
+    auto plugin = loadPlugin (Format::vst3, 44100.0, 256);
     ASSERT_NE (plugin, nullptr);
     ASSERT_TRUE (plugin->setBusesLayout (layoutOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono())));
     plugin->setRateAndBufferSizeDetails (44100.0, 256);
@@ -127,25 +183,21 @@ TEST (HostView, MonoLayoutProcesses)
     EXPECT_GT (audio.getMagnitude (0, 22050, 22050), 0.1f);
 }
 
-TEST (HostView, StateRestoredIntoAFreshInstanceReproducesTheOutputExactly)
+TEST (HostView, StateSavedInOneFormatRestoresExactlyInEitherAndRendersIdentically)
 {
-    auto first = loadPlugin();
-    ASSERT_NE (first, nullptr);
-    const auto& parameters = first->getParameters();
-    const std::pair<int, float> settings[] = { { 2, 0.85f }, { 12, 0.6f }, { 13, 0.4f }, { 16, 0.7f }, { 17, 0.5f },
-                                               { 18, 0.8f }, { 19, 0.3f }, { 20, 0.5f }, { 21, 0.6f }, { 24, 0.7f } };
-    for (const auto& [index, value] : settings)
-        parameters[index]->setValue (value);
+    // A factory preset, loaded as a host restores a project, then host parameters set on top.
+    PresetStore store ("valmora", "group.tarnwick.valmora2", ValmoraAudioProcessor::legacyPresetBlobSize,
+                       "Valmora", "Factory Presets", "User Presets");
+    juce::MemoryBlock presetFile;
+    ASSERT_TRUE (juce::File (VALMORA_FACTORY_PRESETS_DIR).getChildFile ("02_Genre/02_Electronic.valmora").loadFileAsData (presetFile));
+    const auto payload = store.unpackPresetData (presetFile.getData(), presetFile.getSize());
+    ASSERT_TRUE (payload.has_value());
+    const auto presetState = ValmoraState::hostStateFromPreset (*payload);
+    ASSERT_TRUE (presetState.has_value());
 
-    juce::MemoryBlock state;
-    first->getStateInformation (state);
-
-    auto second = loadPlugin();
-    ASSERT_NE (second, nullptr);
-    second->setStateInformation (state.getData(), (int) state.getSize());
-
-    for (int index = 0; index < 26; ++index)
-        EXPECT_EQ (second->getParameters()[index]->getValue(), parameters[index]->getValue()) << "parameter " << index;
+    const std::pair<const char*, float> settings[] = { { "Add Gain", 0.85f }, { "Comp Amount", 0.6f }, { "MB Low Amount", 0.4f },
+                                                       { "MB High Amount", 0.7f }, { "Stereo Width", 0.5f }, { "Bass Amount", 0.8f },
+                                                       { "Treble Amount", 0.3f }, { "Dist Amount", 0.5f }, { "MB High Mid Gain", 0.7f } };
 
     auto renderFresh = [] (juce::AudioPluginInstance& plugin)
     {
@@ -158,10 +210,49 @@ TEST (HostView, StateRestoredIntoAFreshInstanceReproducesTheOutputExactly)
         return audio;
     };
 
-    const auto a = renderFresh (*first);
-    const auto b = renderFresh (*second);
+    const std::pair<Format, Format> cases[] = { { Format::vst3, Format::vst3 }, { Format::vst3, Format::lv2 },
+                                                { Format::lv2, Format::vst3 }, { Format::lv2, Format::lv2 } };
 
-    for (int channel = 0; channel < 2; ++channel)
-        for (int n = 0; n < a.getNumSamples(); ++n)
-            ASSERT_EQ (a.getSample (channel, n), b.getSample (channel, n)) << "channel " << channel << " sample " << n;
+    for (const auto& [from, to] : cases)
+    {
+        SCOPED_TRACE (juce::String (nameOf (from)) + " to " + nameOf (to));
+        auto first = loadPlugin (from);
+        ASSERT_NE (first, nullptr);
+        ASSERT_TRUE (PluginLoader::setPluginState (*first, *presetState));
+
+        for (const auto& [name, value] : settings)
+        {
+            auto* parameter = PluginLoader::findParameter (*first, name);
+            ASSERT_NE (parameter, nullptr) << name;
+            parameter->setValueNotifyingHost (value);
+        }
+
+        // JUCE's VST3 wrapper appends a few bytes of its own to the plug-in's 500.
+        const auto state = PluginLoader::getPluginState (*first);
+        ASSERT_TRUE (state.has_value());
+        ASSERT_GE (state->getSize(), (size_t) ValmoraAudioProcessor::hostBlobSize);
+        const juce::MemoryBlock blob (state->getData(), ValmoraAudioProcessor::hostBlobSize);
+
+        auto second = loadPlugin (to);
+        ASSERT_NE (second, nullptr);
+        ASSERT_TRUE (PluginLoader::setPluginState (*second, blob));
+        const auto restored = PluginLoader::getPluginState (*second);
+        ASSERT_TRUE (restored.has_value());
+        ASSERT_GE (restored->getSize(), (size_t) ValmoraAudioProcessor::hostBlobSize);
+        EXPECT_TRUE (juce::MemoryBlock (restored->getData(), ValmoraAudioProcessor::hostBlobSize) == blob)
+            << "the other format saves back the very bytes it restored";
+
+        for (const auto& [name, value] : settings)
+            EXPECT_EQ (PluginLoader::findParameter (*second, name)->getValue(), value) << name;
+
+        const auto a = renderFresh (*first);
+        const auto b = renderFresh (*second);
+        float difference = 0.0f;
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int n = 0; n < a.getNumSamples(); ++n)
+                difference = std::max (difference, std::abs (a.getSample (channel, n) - b.getSample (channel, n)));
+
+        EXPECT_EQ (difference, 0.0f);
+    }
 }
