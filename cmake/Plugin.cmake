@@ -67,7 +67,16 @@ set(VALMORA_STANDALONE "${CMAKE_CURRENT_BINARY_DIR}/Valmora_artefacts/$<CONFIG>/
 
 set(VALMORA_VST3_BUNDLE "${CMAKE_CURRENT_BINARY_DIR}/Valmora_artefacts/$<CONFIG>/VST3/Valmora.vst3")
 
+# Each format where Linux hosts look for it: <prefix>/lib/vst3 and <prefix>/lib/lv2 (lib, not the
+# multiarch directory: hosts search exactly these folders), and the standalone application as the
+# command `valmora` in <prefix>/bin.
 include(GNUInstallDirs)
 install(DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/Valmora_artefacts/${CMAKE_BUILD_TYPE}/VST3/Valmora.vst3"
-        DESTINATION "${CMAKE_INSTALL_LIBDIR}/vst3"
+        DESTINATION "lib/vst3"
         USE_SOURCE_PERMISSIONS)
+install(DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/Valmora_artefacts/${CMAKE_BUILD_TYPE}/LV2/Valmora.lv2"
+        DESTINATION "lib/lv2"
+        USE_SOURCE_PERMISSIONS)
+install(PROGRAMS "${CMAKE_CURRENT_BINARY_DIR}/Valmora_artefacts/${CMAKE_BUILD_TYPE}/Standalone/Valmora"
+        DESTINATION "${CMAKE_INSTALL_BINDIR}"
+        RENAME valmora)
