@@ -1,8 +1,9 @@
 # Edits the dsp.ttl that JUCE's LV2 helper writes into the bundle (cmake -D TTL=<file> -P this):
 # the plug-in's LV2 entry points (core/LV2Entry.cpp) bring their own URI map, block length and
 # event buffers when a host offers none, so the atom ports and those three features are optional;
-# and a maintainer without an e-mail address gets no empty one. Each edit fails the build when
-# JUCE's text is not found, so a different JUCE cannot leave the description silently wrong.
+# and the maintainer's e-mail address becomes a mailto: IRI (JUCE writes the bare address, which
+# a host would read as a file next to the description). Each edit fails the build when JUCE's
+# text is not found, so a different JUCE cannot leave the description silently wrong.
 
 if(NOT TTL OR NOT EXISTS "${TTL}")
     message(FATAL_ERROR "LV2Description: no description at '${TTL}'")
@@ -30,9 +31,14 @@ replace_once("${tab}lv2:optionalFeature\n${tab}${tab}lv2:hardRTCapable ;\n"
 replace_once("${tab}lv2:requiredFeature\n${tab}${tab}urid:map ,\n${tab}${tab}opts:options ,\n${tab}${tab}bufs:boundedBlockLength ;\n"
              "")
 
-string(FIND "${description}" "${tab}${tab}foaf:mbox <> ;\n" position)
-if(NOT position EQUAL -1)
-    string(REPLACE "${tab}${tab}foaf:mbox <> ;\n" "" description "${description}")
+string(REGEX MATCH "${tab}${tab}foaf:mbox <([^>:]*)> ;\n" mailbox "${description}")
+if(NOT mailbox)
+    message(FATAL_ERROR "LV2Description: no maintainer e-mail address in ${TTL}")
+endif()
+if(CMAKE_MATCH_1 STREQUAL "")
+    string(REPLACE "${mailbox}" "" description "${description}")
+else()
+    string(REPLACE "${mailbox}" "${tab}${tab}foaf:mbox <mailto:${CMAKE_MATCH_1}> ;\n" description "${description}")
 endif()
 
 file(WRITE "${TTL}" "${description}")

@@ -20,6 +20,7 @@ juce_add_plugin(Valmora
     PRODUCT_NAME "Valmora"
     COMPANY_NAME "Tarnwick"
     COMPANY_WEBSITE "https://tarnwick.com"
+    COMPANY_EMAIL "support@tarnwick.com"
     DESCRIPTION "Stereo mastering effect"
     VERSION 2.0.2
     BUNDLE_ID "com.tarnwick.valmora"
