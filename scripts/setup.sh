@@ -20,8 +20,9 @@ packages=(
     librsvg2-bin fontconfig fonts-roboto-unhinted xvfb xauth openbox x11-utils
     # the screenshot command reads the window back and clicks into it through the X server
     libxtst-dev
-    # third-party LV2 hosts the tests run the LV2 bundle in (lv2ls, lv2info, lv2apply; lv2file)
-    lilv-utils lv2file
+    # third-party LV2 hosts the tests run the LV2 bundle in (lv2ls, lv2info, lv2apply; lv2file;
+    # jalv, with a JACK server on the dummy backend)
+    lilv-utils lv2file jalv jackd2
 )
 
 # npm fetches the interface's Overpass typeface. A machine whose Node.js comes from elsewhere (such

@@ -20,14 +20,24 @@ struct ProgramResult
     juce::String output;
 };
 
-/** Runs a program found on PATH, with LV2_PATH naming only the built bundle's folder. */
-inline ProgramResult runProgram (const juce::StringArray& arguments)
+/** Runs a program found on PATH, with LV2_PATH naming only the built bundle's folder.
+    `builtElsewhere`: a program not of this build, which in a sanitizer build needs the sanitizer
+    runtime preloaded to load the plug-in. */
+inline ProgramResult runProgram (const juce::StringArray& arguments, bool builtElsewhere = false)
 {
     setenv ("LV2_PATH", juce::File (VALMORA_LV2_BUNDLE).getParentDirectory().getFullPathName().toRawUTF8(), 1);
+
+   #ifdef VALMORA_PRELOAD_FOR_OTHER_HOSTS
+    if (builtElsewhere)
+        setenv ("LD_PRELOAD", VALMORA_PRELOAD_FOR_OTHER_HOSTS, 1);
+   #else
+    juce::ignoreUnused (builtElsewhere);
+   #endif
 
     ProgramResult result;
     juce::ChildProcess process;
     result.started = process.start (arguments);
+    unsetenv ("LD_PRELOAD");
 
     if (result.started)
     {

@@ -114,7 +114,7 @@ TEST (ThirdPartyHosts, Lv2applyAndLv2fileRenderWhatTheRendererRendersThroughTheV
     for (const auto& host : hosts)
     {
         SCOPED_TRACE (host.host);
-        const auto result = runProgram (host.arguments);
+        const auto result = runProgram (host.arguments, true);
         ASSERT_TRUE (result.started) << host.host << " not found: scripts/setup.sh installs it";
         ASSERT_EQ (result.exitCode, 0) << result.output;
 
