@@ -133,6 +133,8 @@ TEST (RenderCommandTest, LoudnessTargetIsMetOnTheDemoMixAQuietTrackAndALoudTrack
 
         const double measured = loudnessOf (scratch.file (entry.output));
         EXPECT_NEAR (measured, entry.target, 0.1);
+        // In the XML output (--gtest_output=xml:FILE), for anyone checking the accuracy by hand.
+        RecordProperty (std::string (entry.output) + " LUFS", juce::String (measured, 3).toStdString());
 
         // The report gives the figures of the file as written.
         const auto track = trackEntry (readJson (scratch.file ("target.json")), 0);
