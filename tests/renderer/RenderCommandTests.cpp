@@ -73,6 +73,7 @@ TEST (RenderCommandTest, ReadsEachInputFormatAndWritesEachOutputFormatAtTheInput
         juce::StringArray outputArguments;
         const char* expectedOutput;
         int expectedBits;
+        bool warnsOfRate = false;
     };
 
     const Case cases[] = {
@@ -81,6 +82,9 @@ TEST (RenderCommandTest, ReadsEachInputFormatAndWritesEachOutputFormatAtTheInput
         { "stereo.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100.0, 2, { "-o", "ogg-in.aiff", "--bits", "32" }, "ogg-in.aiff", 32 },
         { "hires.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 96000.0, 2, {}, "hires-valmora.aiff", 24 },
         { "plain.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100.0, 2, { "--format", "flac", "--bits", "16" }, "plain-valmora.flac", 16 },
+        // The plug-in runs its modules at 44.1 kHz at least: such a file passes through at its
+        // own rate, with a warning that the filters sit off their frequencies.
+        { "low.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050.0, 1, { "-o", "low-out.wav" }, "low-out.wav", 24, true },
     };
 
     for (const auto& entry : cases)
@@ -106,6 +110,7 @@ TEST (RenderCommandTest, ReadsEachInputFormatAndWritesEachOutputFormatAtTheInput
         EXPECT_EQ (track["dither"].toString(), entry.expectedBits == 16 ? "TPDF" : "");
         EXPECT_EQ (run.output.contains ("TPDF dither"), entry.expectedBits == 16) << run.output;
         EXPECT_EQ ((double) track["sampleRate"], entry.sampleRate);
+        EXPECT_EQ (run.output.contains ("runs its modules at 44100 Hz"), entry.warnsOfRate) << run.output;
     }
 }
 
