@@ -20,7 +20,7 @@ struct Settings
     double toleranceLu = 0.05;  ///< stop when the measured loudness is this close to the target
     double startGainDb = 0.0;
     double lowestGainDb = -60.0;
-    double highestGainDb = 36.0;
+    double highestGainDb = 48.0;
     int maximumPasses = 10;
 };
 

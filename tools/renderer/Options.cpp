@@ -65,7 +65,7 @@ juce::String Options::usage()
            "Other:\n"
            "  --report FILE.json     also write the figures as JSON\n"
            "  -b, --block N          block size in samples (default 512)\n"
-           "  --plugin PATH          the .vst3 bundle to load (default: the one this build made)\n"
+           "  --plugin PATH          the .vst3 or .lv2 bundle to load (default: the VST3 this build made)\n"
            "  --list                 list the parameters and every module's styles, and exit\n"
            "  -q, --quiet            no progress output\n"
            "  -h, --help             this text\n"

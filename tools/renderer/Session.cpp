@@ -304,6 +304,14 @@ public:
         track.inputFormat = contents->formatName;
         track.sampleRate = contents->sampleRate;
         track.input = std::move (contents->samples);
+
+        // The plug-in prepares its modules for at least 44.1 kHz whatever the host's rate, so below
+        // that every filter frequency and time constant is off by the ratio of the rates.
+        if (track.sampleRate < 44100.0)
+            err << "warning: " << track.job.input.getFileName() << " is at " << juce::String (track.sampleRate, 0)
+                << " Hz; the plug-in runs its modules at 44100 Hz, so its filters and times are off by a factor of "
+                << juce::String (44100.0 / track.sampleRate, 2) << " (resample to 44.1 kHz or more first)\n";
+
         return true;
     }
 
@@ -553,6 +561,7 @@ int runSession (const Options& options, std::ostream& out, std::ostream& err)
             return fail (ExitStatus::failure);
         }
 
+    // After the output folder is made: the report may go into it.
     if (options.report)
         if (const auto problem = AudioFile::checkCanWrite (*options.report))
         {
