@@ -1,6 +1,8 @@
 # Edits the dsp.ttl that JUCE's LV2 helper writes into the bundle (cmake -D TTL=<file> -P this):
 # the plug-in's LV2 entry points (core/LV2Entry.cpp) bring their own URI map, block length and
 # event buffers when a host offers none, so the atom ports and those three features are optional;
+# the event input does not take the host's transport position (time:Position), which the plug-in
+# never reads and which JUCE's wrapper parses unsafely when the host leaves out any of its fields;
 # and the maintainer's e-mail address becomes a mailto: IRI (JUCE writes the bare address, which
 # a host would read as a file next to the description). Each edit fails the build when JUCE's
 # text is not found, so a different JUCE cannot leave the description silently wrong.
@@ -30,6 +32,9 @@ replace_once("${tab}lv2:optionalFeature\n${tab}${tab}lv2:hardRTCapable ;\n"
              "${tab}lv2:optionalFeature\n${tab}${tab}lv2:hardRTCapable ,\n${tab}${tab}urid:map ,\n${tab}${tab}opts:options ,\n${tab}${tab}bufs:boundedBlockLength ;\n")
 replace_once("${tab}lv2:requiredFeature\n${tab}${tab}urid:map ,\n${tab}${tab}opts:options ,\n${tab}${tab}bufs:boundedBlockLength ;\n"
              "")
+
+replace_once("${tab}${tab}${tab}patch:Message ,\n${tab}${tab}${tab}time:Position ;\n"
+             "${tab}${tab}${tab}patch:Message ;\n")
 
 string(REGEX MATCH "${tab}${tab}foaf:mbox <([^>:]*)> ;\n" mailbox "${description}")
 if(NOT mailbox)

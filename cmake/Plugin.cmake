@@ -62,6 +62,8 @@ add_custom_command(TARGET Valmora_LV2 POST_BUILD
     COMMAND "${CMAKE_COMMAND}" -D "TTL=$<TARGET_FILE_DIR:Valmora_LV2>/dsp.ttl"
             -P "${PROJECT_SOURCE_DIR}/cmake/LV2Description.cmake"
     VERBATIM)
+# A changed edit relinks the bundle, so that the helper and the edit run again.
+set_property(TARGET Valmora_LV2 APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/LV2Description.cmake")
 
 set(VALMORA_LV2_BUNDLE "${CMAKE_CURRENT_BINARY_DIR}/Valmora_artefacts/$<CONFIG>/LV2/Valmora.lv2")
 set(VALMORA_STANDALONE "${CMAKE_CURRENT_BINARY_DIR}/Valmora_artefacts/$<CONFIG>/Standalone/Valmora")

@@ -7,17 +7,21 @@
 // offer less: lilv's lv2apply offers no feature at all and connects only audio and control ports;
 // lv2file maps URIs but does not promise a bounded block length. For such a host this layer brings
 // its own URI map, a block-length option, empty atom buffers for unconnected event ports, and runs
-// a longer block as several bounded ones. With a host that offers everything it only forwards.
+// a longer block as several bounded ones. It also gives JUCE aligned copies of event buffers that
+// a host misaligns, and keeps the host's transport position from JUCE's parser, which mishandles
+// incomplete ones (the plug-in never reads the transport). Otherwise it only forwards.
 //
 // The bundle's dsp.ttl declares the atom ports optional and these features optional to match (the
 // build edits the description JUCE writes: cmake/LV2Description.cmake).
 
 #include <lv2/atom/atom.h>
+#include <lv2/atom/util.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
 #include <lv2/instance-access/instance-access.h>
 #include <lv2/options/options.h>
 #include <lv2/state/state.h>
+#include <lv2/time/time.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
@@ -45,8 +49,9 @@ constexpr uint32_t atomOutputPort = 5;
 // longer block from the host is run in pieces of this length.
 constexpr int32_t fallbackMaxBlockLength = 4096;
 
-// JUCE sizes its atom ports for every parameter announcing a change at once (see dsp.ttl).
-constexpr size_t atomOutputCapacity = 16384;
+// Private event buffers: room for more than JUCE asks of a host (every parameter announcing a
+// change at once, see rsz:minimumSize in dsp.ttl).
+constexpr size_t atomBufferCapacity = 16384;
 
 const char* const turtleRecallExtension = "https://lv2-extensions.juce.com/turtle_recall";
 
@@ -102,29 +107,142 @@ struct HostCompatibleInstance
     LV2_Atom_Sequence* hostAtomOutput = nullptr;
     LV2_URID sequenceType = 0;
     LV2_URID chunkType = 0;
-    LV2_Atom_Sequence emptyInput {};
-    std::unique_ptr<uint64_t[]> privateOutput { new uint64_t[atomOutputCapacity / sizeof (uint64_t)] };
+    LV2_URID objectType = 0;
+    LV2_URID blankType = 0;
+    LV2_URID positionType = 0;
+    std::unique_ptr<uint64_t[]> privateInput { new uint64_t[atomBufferCapacity / sizeof (uint64_t)] };
+    std::unique_ptr<uint64_t[]> privateOutput { new uint64_t[atomBufferCapacity / sizeof (uint64_t)] };
+    LV2_Atom_Sequence* outputToCopyBack = nullptr;
 
-    /** JUCE's wrapper reads and writes its atom ports on every block, connected or not. */
+    static bool isAligned (const void* pointer) noexcept { return reinterpret_cast<uintptr_t> (pointer) % alignof (uint64_t) == 0; }
+
+    LV2_Atom_Sequence* privateSequence (const std::unique_ptr<uint64_t[]>& buffer) const noexcept
+    {
+        return reinterpret_cast<LV2_Atom_Sequence*> (buffer.get());
+    }
+
+    /** A host's transport position (time:Position). The plug-in never reads it, and JUCE's
+        wrapper steps past null pointers while parsing one that leaves out any field, as jalv's do. */
+    bool isTransportPosition (const LV2_Atom_Event* event) const noexcept
+    {
+        return (event->body.type == objectType || event->body.type == blankType)
+            && event->body.size >= sizeof (LV2_Atom_Object_Body)
+            && reinterpret_cast<const LV2_Atom_Object*> (&event->body)->body.otype == positionType;
+    }
+
+    /** The host's events as JUCE's wrapper may read them: 64-bit aligned, as LV2 lays them out
+        (jalv 1.6 hands buffers that are not), and without transport positions. Either the host's
+        own buffer, or a copy in the private input buffer. */
+    const LV2_Atom_Sequence* inputEvents() noexcept
+    {
+        auto* copy = privateSequence (privateInput);
+        copy->atom.size = sizeof (LV2_Atom_Sequence_Body);
+        copy->atom.type = sequenceType;
+        copy->body.unit = 0;
+        copy->body.pad = 0;
+
+        if (hostAtomInput == nullptr)
+            return copy;
+
+        LV2_Atom header;
+        std::memcpy (&header, hostAtomInput, sizeof (header));
+        const auto size = sizeof (LV2_Atom) + header.size;
+
+        // Not a sequence, or more events than the copy holds: the block runs without them.
+        if (header.type != sequenceType || header.size < sizeof (LV2_Atom_Sequence_Body) || size > atomBufferCapacity)
+            return copy;
+
+        const LV2_Atom_Sequence* events = hostAtomInput;
+
+        if (! isAligned (hostAtomInput))
+        {
+            std::memcpy (copy, hostAtomInput, size);
+            events = copy;
+        }
+
+        bool holdsPosition = false;
+
+        LV2_ATOM_SEQUENCE_FOREACH (events, event)
+            holdsPosition = holdsPosition || isTransportPosition (event);
+
+        if (! holdsPosition)
+            return events;
+
+        // Keep every other event, in order; when filtering the copy in place, each event moves
+        // only towards the start, so the next one is read before anything overwrites it.
+        auto* write = reinterpret_cast<uint8_t*> (lv2_atom_sequence_begin (&copy->body));
+        uint32_t kept = sizeof (LV2_Atom_Sequence_Body);
+        copy->body = events->body;
+        const uint32_t bodySize = events->atom.size;
+
+        for (auto* event = lv2_atom_sequence_begin (&events->body); ! lv2_atom_sequence_is_end (&events->body, bodySize, event);)
+        {
+            auto* next = lv2_atom_sequence_next (event);
+
+            if (! isTransportPosition (event))
+            {
+                const auto eventSize = (uint32_t) lv2_atom_pad_size ((uint32_t) sizeof (LV2_Atom_Event) + event->body.size);
+                std::memmove (write, event, eventSize);
+                write += eventSize;
+                kept += eventSize;
+            }
+
+            event = next;
+        }
+
+        copy->atom.size = kept;
+        copy->atom.type = sequenceType;
+        return copy;
+    }
+
+    /** JUCE's wrapper reads and writes its atom ports on every block, connected or not, and
+        writes events as 64-bit aligned. An unconnected output gets a private buffer; a host
+        output buffer that is not aligned is written through an aligned one, copied back after
+        the block. */
     void connectAtomPorts (bool useHostInput, bool useHostOutput)
     {
-        emptyInput.atom.size = sizeof (LV2_Atom_Sequence_Body);
-        emptyInput.atom.type = sequenceType;
-        emptyInput.body.unit = 0;
-        emptyInput.body.pad = 0;
-        inner->connect_port (innerHandle, atomInputPort,
-                             useHostInput && hostAtomInput != nullptr ? (void*) hostAtomInput : (void*) &emptyInput);
+        const auto* input = useHostInput ? inputEvents() : nullptr;
+
+        if (input == nullptr)
+        {
+            auto* empty = privateSequence (privateInput);
+            empty->atom.size = sizeof (LV2_Atom_Sequence_Body);
+            empty->atom.type = sequenceType;
+            empty->body.unit = 0;
+            empty->body.pad = 0;
+            input = empty;
+        }
+
+        inner->connect_port (innerHandle, atomInputPort, const_cast<LV2_Atom_Sequence*> (input));
+
+        outputToCopyBack = nullptr;
+        auto* output = privateSequence (privateOutput);
+        output->atom.size = (uint32_t) (atomBufferCapacity - sizeof (LV2_Atom));
+        output->atom.type = chunkType;
 
         if (useHostOutput && hostAtomOutput != nullptr)
         {
-            inner->connect_port (innerHandle, atomOutputPort, hostAtomOutput);
-            return;
+            if (isAligned (hostAtomOutput))
+                output = hostAtomOutput;
+            else
+            {
+                output->atom.size = std::min (output->atom.size, hostAtomOutput->atom.size);
+                outputToCopyBack = hostAtomOutput;
+            }
         }
 
-        auto* output = reinterpret_cast<LV2_Atom_Sequence*> (privateOutput.get());
-        output->atom.size = (uint32_t) (atomOutputCapacity - sizeof (LV2_Atom));
-        output->atom.type = chunkType;
         inner->connect_port (innerHandle, atomOutputPort, output);
+    }
+
+    /** Hands the events of a block written into the aligned copy to the host's own buffer. */
+    void copyOutputBack() noexcept
+    {
+        if (outputToCopyBack == nullptr)
+            return;
+
+        const auto* output = privateSequence (privateOutput);
+        std::memcpy (outputToCopyBack, output, sizeof (LV2_Atom) + output->atom.size);
+        outputToCopyBack = nullptr;
     }
 
     void run (uint32_t sampleCount)
@@ -133,6 +251,7 @@ struct HostCompatibleInstance
         {
             connectAtomPorts (true, true);
             inner->run (innerHandle, sampleCount);
+            copyOutputBack();
             return;
         }
 
@@ -149,6 +268,7 @@ struct HostCompatibleInstance
 
             connectAtomPorts (offset == 0, offset == 0);
             inner->run (innerHandle, count);
+            copyOutputBack();
         }
 
         for (uint32_t port = 0; port < numAudioPorts; ++port)
@@ -174,6 +294,9 @@ LV2_Handle instantiate (const LV2_Descriptor*, double sampleRate, const char* bu
     const auto longType = map->map (map->handle, LV2_ATOM__Long);
     instance->sequenceType = map->map (map->handle, LV2_ATOM__Sequence);
     instance->chunkType = map->map (map->handle, LV2_ATOM__Chunk);
+    instance->objectType = map->map (map->handle, LV2_ATOM__Object);
+    instance->blankType = map->map (map->handle, LV2_ATOM__Blank);
+    instance->positionType = map->map (map->handle, LV2_TIME__Position);
 
     // The host's options, and the block length among them when it gives one.
     bool hostGivesMaxBlockLength = false;

@@ -18,6 +18,7 @@ cmake --build build-asan
 built_asan=$SECONDS
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1}" \
 UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
+LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/host/lsan-suppressions.txt}" \
     scripts/headless.sh ctest --test-dir build-asan --output-on-failure -j 2
 tested_asan=$SECONDS
 

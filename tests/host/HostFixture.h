@@ -27,9 +27,16 @@ inline ProgramResult runProgram (const juce::StringArray& arguments, bool builtE
 {
     setenv ("LV2_PATH", juce::File (VALMORA_LV2_BUNDLE).getParentDirectory().getFullPathName().toRawUTF8(), 1);
 
+    // Leaks of a program built elsewhere are its own affair: the plug-in's are looked for where
+    // this build hosts it.
+    const auto sanitizerOptions = juce::SystemStats::getEnvironmentVariable ("ASAN_OPTIONS", {});
+
    #ifdef VALMORA_PRELOAD_FOR_OTHER_HOSTS
     if (builtElsewhere)
+    {
         setenv ("LD_PRELOAD", VALMORA_PRELOAD_FOR_OTHER_HOSTS, 1);
+        setenv ("ASAN_OPTIONS", (sanitizerOptions + ":detect_leaks=0").toRawUTF8(), 1);
+    }
    #else
     juce::ignoreUnused (builtElsewhere);
    #endif
@@ -38,6 +45,7 @@ inline ProgramResult runProgram (const juce::StringArray& arguments, bool builtE
     juce::ChildProcess process;
     result.started = process.start (arguments);
     unsetenv ("LD_PRELOAD");
+    setenv ("ASAN_OPTIONS", sanitizerOptions.toRawUTF8(), 1);
 
     if (result.started)
     {

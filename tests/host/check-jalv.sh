@@ -6,7 +6,8 @@
 #   tests/host/check-jalv.sh LV2_BUNDLE LV2_URI ASSET_ARCHIVE [PRELOAD]
 #
 # PRELOAD, in a sanitizer build: the sanitizer runtime, which jalv (built without it) needs in
-# order to load the instrumented plug-in.
+# order to load the instrumented plug-in. jalv.gtk3 does not start with that runtime preloaded, so
+# the sanitizer build runs jalv's console host instead and checks everything but the editor.
 set -euo pipefail
 
 bundle=$1
@@ -24,7 +25,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for program in jackd jalv.gtk3 jack_lsp; do
+host=jalv.gtk3
+[ -n "$preload" ] && host=jalv
+
+for program in jackd "$host" jack_lsp; do
     command -v "$program" >/dev/null || { echo "$program not found: scripts/setup.sh installs jackd2 and jalv"; exit 1; }
 done
 
@@ -42,30 +46,47 @@ jack_lsp >/dev/null 2>&1 || { echo "the JACK server did not start"; cat "$root/j
 
 mkdir -p "$root/common/Tarnwick/Valmora/appdata"
 cp "$archive" "$root/common/Tarnwick/Valmora/appdata/"
+# The console host reads commands from its input, and quits at its end: a pipe held open.
+mkfifo "$root/commands"
+exec 3<>"$root/commands"
+
+# With a preloaded sanitizer runtime, jalv's own leaks are not this test's concern.
 LV2_PATH=$(cd "$(dirname "$bundle")" && pwd) VALMORA_DATA_ROOT="$root" LD_PRELOAD="$preload" \
-    jalv.gtk3 "$uri" >"$root/jalv.log" 2>&1 &
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}${preload:+:detect_leaks=0}" "$host" "$uri" <&3 >"$root/jalv.log" 2>&1 &
 jalv_pid=$!
 
 # jalv's window, holding the editor at its own size.
-editor=""
-for _ in $(seq 1 100); do
-    if xwininfo -root -tree 2>/dev/null | grep -q '"Valmora": ("jalv'; then
-        editor=$(xwininfo -root -tree 2>/dev/null | grep -E ' 1024x412\+' | head -n 1 || true)
-        [ -n "$editor" ] && break
-    fi
-    kill -0 "$jalv_pid" 2>/dev/null || break
-    sleep 0.2
-done
+editor="none (console host)"
+if [ "$host" = jalv.gtk3 ]; then
+    editor=""
+    for _ in $(seq 1 100); do
+        # The listing is read whole first: a grep that stops early would break xwininfo's pipe.
+        windows=$(xwininfo -root -tree 2>/dev/null || true)
+        if grep -q '"Valmora": ("jalv' <<<"$windows"; then
+            editor=$(grep -E ' 1024x412\+' <<<"$windows" | head -n 1 || true)
+            [ -n "$editor" ] && break
+        fi
+        kill -0 "$jalv_pid" 2>/dev/null || break
+        sleep 0.2
+    done
 
-if [ -z "$editor" ]; then
-    echo "jalv shows no 1024 x 412 editor"; xwininfo -root -tree 2>/dev/null | grep -i -E 'valmora|jalv' || true
-    cat "$root/jalv.log"; exit 1
+    if [ -z "$editor" ]; then
+        echo "jalv shows no 1024 x 412 editor"; xwininfo -root -tree 2>/dev/null | grep -i -E 'valmora|jalv|1024' || true
+        kill -0 "$jalv_pid" 2>/dev/null && echo "(jalv still running)" || echo "(jalv ended)"
+        cat "$root/jalv.log"; exit 1
+    fi
 fi
 
 # The plug-in's ports, registered by jalv with the JACK server that runs it.
-ports=$(jack_lsp 2>/dev/null)
+ports=""
+for _ in $(seq 1 100); do
+    ports=$(jack_lsp 2>/dev/null)
+    grep -q "^Valmora:audio_out_2\$" <<<"$ports" && break
+    kill -0 "$jalv_pid" 2>/dev/null || break
+    sleep 0.2
+done
 for port in audio_in_1 audio_in_2 audio_out_1 audio_out_2; do
-    grep -q "^Valmora:$port\$" <<<"$ports" || { echo "no JACK port Valmora:$port"; echo "$ports"; exit 1; }
+    grep -q "^Valmora:$port\$" <<<"$ports" || { echo "no JACK port Valmora:$port"; echo "$ports"; cat "$root/jalv.log"; exit 1; }
 done
 
 # jalv passes the latency the plug-in writes into its latency port while it runs on to JACK.
@@ -81,6 +102,8 @@ fi
 
 sleep 1
 kill -0 "$jalv_pid" 2>/dev/null || { echo "jalv ended by itself"; cat "$root/jalv.log"; exit 1; }
-grep -q "^UI: *$uri:UI" "$root/jalv.log" || { echo "jalv did not take the plug-in's UI"; cat "$root/jalv.log"; exit 1; }
+if [ "$host" = jalv.gtk3 ]; then
+    grep -q "^UI: *$uri:UI" "$root/jalv.log" || { echo "jalv did not take the plug-in's UI"; cat "$root/jalv.log"; exit 1; }
+fi
 
-echo "jalv: plug-in running in JACK with $latency samples latency, editor embedded ($editor)"
+echo "$host: plug-in running in JACK with $latency samples latency, editor: $editor"

@@ -28,7 +28,9 @@ window=""
 width=0
 height=0
 for _ in $(seq 1 100); do
-    window=$(xwininfo -root -tree 2>/dev/null | grep -E '"Valmora": \("Valmora"' | head -n 1 || true)
+    # The listing is read whole first: a grep that stops early would break xwininfo's pipe.
+    windows=$(xwininfo -root -tree 2>/dev/null || true)
+    window=$(grep -E '"Valmora": \("Valmora"' <<<"$windows" | head -n 1 || true)
     if [ -n "$window" ]; then
         size=$(grep -oE '[0-9]+x[0-9]+\+' <<<"$window" | head -n 1 | tr -d '+')
         width=${size%x*}
