@@ -3,9 +3,9 @@
 //
 // JUCE's wrapper refuses to start unless the host maps URIs, gives the largest block length as an
 // option and promises never to exceed it, and it expects both of its atom (event) ports to be
-// connected. Full hosts (Ardour, Carla, Qtractor, jalv) offer all of that. Command-line renderers
-// offer less: lilv's lv2apply offers no feature at all and connects only audio and control ports;
-// lv2file maps URIs but does not promise a bounded block length. For such a host this layer brings
+// connected. Full hosts (jalv, for one) offer all of that. Command-line renderers offer less:
+// lilv's lv2apply offers no feature at all and connects only audio and control ports; lv2file
+// maps URIs but does not promise a bounded block length. For such a host this layer brings
 // its own URI map, a block-length option, empty atom buffers for unconnected event ports, and runs
 // a longer block as several bounded ones. It also gives JUCE aligned copies of event buffers that
 // a host misaligns, and keeps the host's transport position from JUCE's parser, which mishandles

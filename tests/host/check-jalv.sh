@@ -60,10 +60,13 @@ editor="none (console host)"
 if [ "$host" = jalv.gtk3 ]; then
     editor=""
     for _ in $(seq 1 100); do
-        # The listing is read whole first: a grep that stops early would break xwininfo's pipe.
+        # Listings are read whole first: a grep that stops early would break xwininfo's pipe.
+        # The editor is looked for inside jalv's window only: other tests may show windows too.
         windows=$(xwininfo -root -tree 2>/dev/null || true)
-        if grep -q '"Valmora": ("jalv' <<<"$windows"; then
-            editor=$(grep -E ' 1024x412\+' <<<"$windows" | head -n 1 || true)
+        jalv_window=$(grep -E '"Valmora": \("jalv' <<<"$windows" | head -n 1 | awk '{ print $1 }' || true)
+        if [ -n "$jalv_window" ]; then
+            inside=$(xwininfo -tree -id "$jalv_window" 2>/dev/null || true)
+            editor=$(grep -E ' 1024x412\+' <<<"$inside" | head -n 1 || true)
             [ -n "$editor" ] && break
         fi
         kill -0 "$jalv_pid" 2>/dev/null || break
