@@ -6,6 +6,8 @@ packages=(
     build-essential cmake ninja-build pkg-config ccache
     juce-modules-source
     libebur128-dev
+    # the renderer's audio files: WAV, AIFF, FLAC, Ogg Vorbis and MP3 (read) through libsndfile
+    libsndfile1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # the sanitizer builds and the fuzzers (scripts/sanitize.sh, scripts/fuzz.sh)
     clang libclang-rt-14-dev
