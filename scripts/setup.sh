@@ -6,6 +6,8 @@ packages=(
     build-essential cmake ninja-build pkg-config ccache
     juce-modules-source
     libebur128-dev
+    # vectorised exp and log for the audio frame loops
+    libsleef-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # the sanitizer builds and the fuzzers (scripts/sanitize.sh, scripts/fuzz.sh)
     clang libclang-rt-14-dev
