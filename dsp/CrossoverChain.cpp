@@ -1,5 +1,6 @@
 #include "CrossoverChain.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -109,6 +110,57 @@ void StereoCrossoverChain::reset() noexcept
     for (auto& channel : outer)
         for (auto& stage : channel)
             stage.reset();
+}
+
+void StereoCrossoverChain::splitRun (const float* left, const float* right, int32_t numFrames,
+                                     FloatVector4* leftBands, FloatVector4* rightBands) noexcept
+{
+    // Step i runs stage k on frame i - k, the last stages first, so every stage takes the value the
+    // stage before it produced one step earlier. Each stage still sees its frames in order, and
+    // the frame's arithmetic is unchanged; only independent work of neighbouring frames overlaps.
+    FloatVector4 first, second, halves, leftHalf, rightHalf;
+
+    for (int32_t step = 0; step < numFrames + 4; ++step)
+    {
+        if (step >= 4)
+        {
+            leftBands[step - 4] = outer[0][1].process (leftHalf);
+            rightBands[step - 4] = outer[1][1].process (rightHalf);
+        }
+
+        if (step >= 3 && step - 3 < numFrames)
+        {
+            leftHalf = outer[0][0].process (halves.duplicateLowPairs());
+            rightHalf = outer[1][0].process (halves.duplicateHighPairs());
+        }
+
+        if (step >= 2 && step - 2 < numFrames)
+            halves = shared[2].process (second);
+
+        if (step >= 1 && step - 1 < numFrames)
+            second = shared[1].process (first);
+
+        if (step < numFrames)
+            first = shared[0].process (FloatVector4 (left[step], left[step], right[step], right[step]));
+    }
+}
+
+void StereoCrossoverChain::sumBands (float* left, float* right, int32_t numFrames) noexcept
+{
+    constexpr int32_t chunk = 64;
+
+    for (int32_t start = 0; start < numFrames; start += chunk)
+    {
+        const int32_t count = std::min (chunk, numFrames - start);
+        FloatVector4 leftBands[chunk], rightBands[chunk];
+        splitRun (left + start, right + start, count, leftBands, rightBands);
+
+        for (int32_t n = 0; n < count; ++n)
+        {
+            left[start + n] = leftBands[n].sum();
+            right[start + n] = rightBands[n].sum();
+        }
+    }
 }
 
 FloatVector4 StereoCrossoverChain::splitFirst (float x) noexcept

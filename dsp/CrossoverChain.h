@@ -93,18 +93,13 @@ public:
         to load both paths' coefficients up front, which slows the stereo path. */
     FloatVector4 splitFirst (float x) noexcept;
 
+    /** `split` for each frame of a run, in order; exactly the same results. The five stages run
+        as a pipeline, each on a different frame, so they do not wait for each other. */
+    void splitRun (const float* left, const float* right, int32_t numFrames, FloatVector4* leftBands, FloatVector4* rightBands) noexcept;
+
     /** Splits each frame of a run of both channels and sums the bands back, in place: the
         all-pass the tree's bands add up to. */
-    void sumBands (float* left, float* right, int32_t numFrames) noexcept
-    {
-        for (int32_t n = 0; n < numFrames; ++n)
-        {
-            FloatVector4 leftBands, rightBands;
-            split (left[n], right[n], leftBands, rightBands);
-            left[n] = leftBands.sum();
-            right[n] = rightBands.sum();
-        }
-    }
+    void sumBands (float* left, float* right, int32_t numFrames) noexcept;
 
     /** `sumBands` for the first channel only; the second channel's state is left as it was. */
     void sumBandsFirst (float* samples, int32_t numFrames) noexcept

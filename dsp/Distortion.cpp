@@ -137,8 +137,7 @@ bool Distortion::processRun (float* const* channels, int32_t numChannels, int32_
 
         // The filters first, for the whole run: the clipper of one frame does not feed the next,
         // so its exponentials need not wait in line behind the recursions.
-        for (int32_t n = start; n < start + count; ++n)
-            mainChains.split (left[n], right != nullptr ? right[n] : left[n], leftBands[n - start], rightBands[n - start]);
+        mainChains.splitRun (left + start, (right != nullptr ? right : left) + start, count, leftBands, rightBands);
 
         for (int32_t n = 0; n < count; ++n)
         {

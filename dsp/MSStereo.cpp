@@ -1,5 +1,6 @@
 #include "MSStereo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -126,19 +127,28 @@ bool MSStereo::processRun (float* const* channels, int32_t numChannels, int32_t 
     float* const left = channels[0];
     float* const right = channels[1];
 
-    for (int32_t n = 0; n < numFrames; ++n)
+    for (int32_t start = 0; start < numFrames; start += maxRunLength)
     {
-        const float mid = left[n] + right[n];
-        const float side = left[n] - right[n];
+        const int32_t count = std::min (maxRunLength, numFrames - start);
+        float mid[maxRunLength], side[maxRunLength];
+        FloatVector4 midBands[maxRunLength], sideBands[maxRunLength];
 
-        FloatVector4 midBands, sideBands;
-        midSideChains.split (mid, side, midBands, sideBands);
+        for (int32_t n = 0; n < count; ++n)
+        {
+            mid[n] = left[start + n] + right[start + n];
+            side[n] = left[start + n] - right[start + n];
+        }
 
-        const float midOut = (midBands * midBandGains).sum() * midGain;
-        const float sideOut = (sideBands * sideBandGains).sum() * sideGain;
+        midSideChains.splitRun (mid, side, count, midBands, sideBands);
 
-        left[n] = (midOut + sideOut) * 0.5f;
-        right[n] = (midOut - sideOut) * 0.5f;
+        for (int32_t n = 0; n < count; ++n)
+        {
+            const float midOut = (midBands[n] * midBandGains).sum() * midGain;
+            const float sideOut = (sideBands[n] * sideBandGains).sum() * sideGain;
+
+            left[start + n] = (midOut + sideOut) * 0.5f;
+            right[start + n] = (midOut - sideOut) * 0.5f;
+        }
     }
 
     return true;

@@ -298,10 +298,13 @@ bool MultibandCompressor::processRun (float* const* channels, int32_t numChannel
 
         // Split; the bands leave the lookahead line one window late while the detector works on
         // them now. A mono frame feeds its one channel to both chains.
+        FloatVector4 allBandsLeft[maxRunLength], allBandsRight[maxRunLength];
+        mainChains.splitRun (left, right, count, allBandsLeft, allBandsRight);
+
         for (int32_t n = 0; n < count; ++n)
         {
-            FloatVector4 bandsLeft, bandsRight;
-            mainChains.split (left[n], right[n], bandsLeft, bandsRight);
+            const FloatVector4 bandsLeft = allBandsLeft[n];
+            const FloatVector4 bandsRight = allBandsRight[n];
 
             FloatVector4* writeSlot = lookahead.get() + 2 * lookaheadWrite;
             writeSlot[0] = bandsLeft;
