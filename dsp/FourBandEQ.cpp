@@ -269,16 +269,32 @@ bool FourBandEQ::processRun (float* const* channels, int32_t numChannels, int32_
 
     const FloatVector4 gain = FloatVector4::broadcast (highGain);
 
-    for (int32_t n = 0; n < numFrames; ++n)
+    // Step i runs section k on frame i - k, the last sections first, so every section takes the
+    // value the one before it produced a step earlier: the five sections of a frame overlap with
+    // those of its neighbours instead of waiting for each other. Each section still sees its
+    // frames in order, with the same arithmetic.
+    FloatVector4 stage[4];
+
+    for (int32_t step = 0; step < numFrames + 4; ++step)
     {
-        FloatVector4 v = laneFrame (channels, numChannels, n);
+        if (step >= 4)
+        {
+            // Lanes 0, 1: the low half; lanes 2, 3: the high half.
+            const FloatVector4 halves = highSplit[1].process (stage[3]);
+            writeBack (halves.highPairInLowPair() * gain + halves, channels, numChannels, step - 4);
+        }
 
-        for (auto& section : bandSections)
-            v = section.process (v);
+        if (step >= 3 && step - 3 < numFrames)
+            stage[3] = highSplit[0].process (stage[2]);
 
-        // Lanes 0, 1: the low half; lanes 2, 3: the high half.
-        const FloatVector4 halves = highSplit[1].process (highSplit[0].process (v));
-        writeBack (halves.highPairInLowPair() * gain + halves, channels, numChannels, n);
+        if (step >= 2 && step - 2 < numFrames)
+            stage[2] = bandSections[2].process (stage[1]);
+
+        if (step >= 1 && step - 1 < numFrames)
+            stage[1] = bandSections[1].process (stage[0]);
+
+        if (step < numFrames)
+            stage[0] = bandSections[0].process (laneFrame (channels, numChannels, step));
     }
 
     return true;
