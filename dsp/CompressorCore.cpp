@@ -171,7 +171,6 @@ float CompressorCore::processRun (const float* levels, bool automaticRelease, fl
         // waits in line before the arithmetic (lane 0 of the vectors carries the value). With the
         // automatic release the release for the next frame follows the envelope (see
         // shortReleaseEnvelopeLimit).
-        const FloatVector4 zero;
         const FloatVector4 attack = FloatVector4::broadcast (attackCoeff);
         const FloatVector4 keepAttack = FloatVector4::broadcast (1.0f - attackCoeff);
         const FloatVector4 shortCoeff = FloatVector4::broadcast (automaticShortCoeff);
@@ -185,10 +184,16 @@ float CompressorCore::processRun (const float* levels, bool automaticRelease, fl
 
         for (int32_t n = 0; n < count; ++n)
         {
-            const FloatVector4 t = FloatVector4::broadcast (target[n]);
-            const FloatVector4 attacked = keepAttack * e + attack * t;
-            const FloatVector4 released = keepRelease * e + release * t;
-            e = FloatVector4::selectGreaterOrEqual (t, zero, FloatVector4::selectGreater (t, e, attacked, released), e);
+            // A frame the envelope must skip is rare (an infinite level), so it is a jump the
+            // processor predicts rather than one more selection in line.
+            if (target[n] >= 0.0f)
+            {
+                const FloatVector4 t = FloatVector4::broadcast (target[n]);
+                const FloatVector4 attacked = keepAttack * e + attack * t;
+                const FloatVector4 released = keepRelease * e + release * t;
+                e = FloatVector4::selectGreater (t, e, attacked, released);
+            }
+
             envelopes[n] = e.get (0);
 
             if (automaticRelease)

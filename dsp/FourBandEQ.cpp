@@ -320,10 +320,19 @@ bool FourBandEQ::compensateRun (float* const* channels, int32_t numChannels, int
     // The band sections' compensation copies would be designed at 0 dB, where their numerator
     // equals their denominator and they pass every sample through bit for bit; only the high
     // split, with its high half at unity, shifts the phase.
-    for (int32_t n = 0; n < numFrames; ++n)
+    // As a two-step pipeline, like processRun.
+    FloatVector4 first;
+
+    for (int32_t step = 0; step < numFrames + 1; ++step)
     {
-        const FloatVector4 halves = compensationSplit[1].process (compensationSplit[0].process (laneFrame (channels, numChannels, n)));
-        writeBack (halves.highPairInLowPair() + halves, channels, numChannels, n);
+        if (step >= 1)
+        {
+            const FloatVector4 halves = compensationSplit[1].process (first);
+            writeBack (halves.highPairInLowPair() + halves, channels, numChannels, step - 1);
+        }
+
+        if (step < numFrames)
+            first = compensationSplit[0].process (laneFrame (channels, numChannels, step));
     }
 
     return true;

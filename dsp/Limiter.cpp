@@ -95,79 +95,89 @@ void Limiter::setBypassed (bool shouldBeBypassed)
     updateThresholds();
 }
 
-void Limiter::applyCeiling (float* samples, int32_t count, float& heldGainDb) const noexcept
+void Limiter::applyCeiling (float* const* channels, int32_t numChannels, int32_t count) noexcept
 {
     const int32_t groups = (count + 3) / 4;
-    alignas (16) float x[maxRunLength];
-    alignas (16) float target[maxRunLength];
+    alignas (16) float x[2][maxRunLength];
+    alignas (16) float target[2][maxRunLength];
 
-    std::copy (samples, samples + count, x);
-    std::fill (x + count, x + groups * 4, 0.0f);
-
-    // The reduction each sample asks for: none below the ceiling, where no logarithm is needed.
     const FloatVector4 ceiling = FloatVector4::broadcast (ceilingGain);
     const FloatVector4 ceilingLevel = FloatVector4::broadcast (ceilingDb);
     const FloatVector4 largestFinite = FloatVector4::broadcast (std::numeric_limits<float>::max());
 
-    for (int32_t group = 0; group < groups; ++group)
+    // The reduction each sample asks for: none below the ceiling, where no logarithm is needed.
+    for (int32_t channel = 0; channel < numChannels; ++channel)
     {
-        const FloatVector4 magnitude = FloatVector4::abs (FloatVector4::load (x + 4 * group));
-        FloatVector4 result;
+        std::copy (channels[channel], channels[channel] + count, x[channel]);
+        std::fill (x[channel] + count, x[channel] + groups * 4, 0.0f);
 
-        if (FloatVector4::anyGreaterOrEqual (magnitude, ceiling))
+        for (int32_t group = 0; group < groups; ++group)
         {
-            const FloatVector4 levelDb = vector_math::gainToDecibels (magnitude);
-            result = FloatVector4::selectGreaterOrEqual (levelDb, ceilingLevel, ceilingLevel - levelDb, FloatVector4());
-            result = FloatVector4::selectGreaterOrEqual (magnitude, ceiling, result, FloatVector4());
-            result = FloatVector4::selectGreaterOrEqual (largestFinite, magnitude, result, FloatVector4());
-        }
+            const FloatVector4 magnitude = FloatVector4::abs (FloatVector4::load (x[channel] + 4 * group));
+            FloatVector4 result;
 
-        result.store (target + 4 * group);
+            if (FloatVector4::anyGreaterOrEqual (magnitude, ceiling))
+            {
+                const FloatVector4 levelDb = vector_math::gainToDecibels (magnitude);
+                result = FloatVector4::selectGreaterOrEqual (levelDb, ceilingLevel, ceilingLevel - levelDb, FloatVector4());
+                result = FloatVector4::selectGreaterOrEqual (magnitude, ceiling, result, FloatVector4());
+                result = FloatVector4::selectGreaterOrEqual (largestFinite, magnitude, result, FloatVector4());
+            }
+
+            result.store (target[channel] + 4 * group);
+        }
     }
 
-    // Less reduction than held: release smoothly. More: take it at once.
-    float held = heldGainDb;
+    // Less reduction than held: release smoothly. More: take it at once. The two channels' held
+    // gains are independent recursions, so they run in the same loop.
+    float held[2] = { ceilingGainDb[0], ceilingGainDb[1] };
     bool anyReduction = false;
 
     for (int32_t n = 0; n < count; ++n)
     {
-        float t = target[n];
+        for (int32_t channel = 0; channel < numChannels; ++channel)
+        {
+            float t = target[channel][n];
 
-        if (t > held)
-            t = ceilingReleaseCoeff * held + (1.0f - ceilingReleaseCoeff) * t;
+            if (t > held[channel])
+                t = ceilingReleaseCoeff * held[channel] + (1.0f - ceilingReleaseCoeff) * t;
 
-        held = t;
-        target[n] = t;
-        anyReduction = anyReduction || t < 0.0f;
+            held[channel] = t;
+            target[channel][n] = t;
+            anyReduction = anyReduction || t < 0.0f;
+        }
     }
 
-    heldGainDb = held;
-    std::fill (target + count, target + groups * 4, 0.0f);
-
-    for (int32_t group = 0; group < groups; ++group)
+    for (int32_t channel = 0; channel < numChannels; ++channel)
     {
-        const FloatVector4 input = FloatVector4::load (x + 4 * group);
-        FloatVector4 y = input;
+        ceilingGainDb[channel] = held[channel];
+        std::fill (target[channel] + count, target[channel] + groups * 4, 0.0f);
 
-        if (anyReduction)
+        for (int32_t group = 0; group < groups; ++group)
         {
-            const FloatVector4 t = FloatVector4::load (target + 4 * group);
-            y = FloatVector4::selectGreater (FloatVector4(), t, input * vector_math::exp (t * FloatVector4::broadcast (decibelsToGainFactor)), input);
+            const FloatVector4 input = FloatVector4::load (x[channel] + 4 * group);
+            FloatVector4 y = input;
+
+            if (anyReduction)
+            {
+                const FloatVector4 t = FloatVector4::load (target[channel] + 4 * group);
+                y = FloatVector4::selectGreater (FloatVector4(), t, input * vector_math::exp (t * FloatVector4::broadcast (decibelsToGainFactor)), input);
+            }
+
+            // Rounding in the log and the exponential can leave a sample a few units in the last
+            // place above the ceiling, and an infinite sample has no finite gain at all; either
+            // way the output must not pass the ceiling. A NaN sample leaves as silence.
+            if (! bypassed)
+            {
+                const FloatVector4 clipped = FloatVector4::selectGreaterOrEqual (input, input, FloatVector4::copySign (ceiling, input), FloatVector4());
+                y = FloatVector4::selectGreaterOrEqual (ceiling, FloatVector4::abs (y), y, clipped);
+            }
+
+            y.store (x[channel] + 4 * group);
         }
 
-        // Rounding in the log and the exponential can leave a sample a few units in the last place
-        // above the ceiling, and an infinite sample has no finite gain at all; either way the
-        // output must not pass the ceiling. A NaN sample leaves as silence.
-        if (! bypassed)
-        {
-            const FloatVector4 clipped = FloatVector4::selectGreaterOrEqual (input, input, FloatVector4::copySign (ceiling, input), FloatVector4());
-            y = FloatVector4::selectGreaterOrEqual (ceiling, FloatVector4::abs (y), y, clipped);
-        }
-
-        y.store (x + 4 * group);
+        std::copy (x[channel], x[channel] + count, channels[channel]);
     }
-
-    std::copy (x, x + count, samples);
 }
 
 bool Limiter::processFrame (float* frame, int32_t numChannels)
@@ -222,10 +232,9 @@ bool Limiter::processRun (float* const* channels, int32_t numChannels, int32_t n
             levels[n] = (std::fabs (left[n]) + std::fabs (right[n])) * 0.5f;
 
         core.processRun (levels, true, left, right, count);
-        applyCeiling (left, count, ceilingGainDb[0]);
 
-        if (numChannels == 2)
-            applyCeiling (right, count, ceilingGainDb[1]);
+        float* const run[2] = { left, right };
+        applyCeiling (run, numChannels, count);
     }
 
     return true;

@@ -46,8 +46,9 @@ protected:
 private:
     void updateThresholds() noexcept;
     void updateReleases() noexcept;
-    /** The ceiling stage over one channel of a run (at most maxRunLength frames), in place. */
-    void applyCeiling (float* samples, int32_t count, float& heldGainDb) const noexcept;
+    /** The ceiling stage over a run (at most maxRunLength frames) of one or two channels, in
+        place; the channels' held gains move side by side. */
+    void applyCeiling (float* const* channels, int32_t numChannels, int32_t count) noexcept;
 
     CompressorCore core { windowSeconds };
     float thresholdParam = 0.0f;
