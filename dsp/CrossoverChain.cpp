@@ -168,38 +168,3 @@ FloatVector4 StereoCrossoverChain::splitFirst (float x) noexcept
     const FloatVector4 halves = shared[2].processLowPair (shared[1].processLowPair (shared[0].processLowPair (FloatVector4::broadcast (x))));
     return outer[0][1].process (outer[0][0].process (halves.duplicateLowPairs()));
 }
-
-void CrossoverAllPass::design (float lowerCrossover, float middleCrossover, float upperCrossover, float sampleRate) noexcept
-{
-    const float frequencies[3] = { middleCrossover, lowerCrossover, upperCrossover };
-
-    for (int stage = 0; stage < 3; ++stage)
-    {
-        const float lanes[4] = { frequencies[stage], frequencies[stage], frequencies[stage], frequencies[stage] };
-        sections[stage].designAllPass (lanes, sampleRate);
-    }
-}
-
-void CrossoverAllPass::reset() noexcept
-{
-    for (auto& section : sections)
-        section.reset();
-}
-
-void CrossoverAllPass::processFirst (float* samples, int32_t numFrames) noexcept
-{
-    for (int32_t n = 0; n < numFrames; ++n)
-    {
-        FloatVector4 x = FloatVector4::broadcast (samples[n]);
-
-        for (auto& section : sections)
-        {
-            const FloatVector4 keep1 = section.s1, keep2 = section.s2;
-            x = section.process (x);
-            section.s1 = FloatVector4::firstLaneThenRest (section.s1, keep1);
-            section.s2 = FloatVector4::firstLaneThenRest (section.s2, keep2);
-        }
-
-        samples[n] = x.get (0);
-    }
-}

@@ -112,38 +112,3 @@ private:
     CrossoverSection shared[3];     // lanes 0, 1: first channel; lanes 2, 3: second channel
     CrossoverSection outer[2][2];   // per channel, the splits of the two halves
 };
-
-/** What a four-band crossover tree does to a signal's phase, without splitting it: the three
-    second-order all-passes at its crossovers, both channels side by side (lanes 0 and 1).
-
-    The tree's bands sum to exactly this. Its two Linkwitz-Riley splits each sum to the all-pass at
-    their frequency, and its third stage all-passes each half at the frequency the other half is
-    split at, so low + high = A(lower) A(middle) A(upper). A path that must stay phase-aligned with
-    a split-and-summed signal runs through three sections here instead of the tree's seven.
-*/
-class CrossoverAllPass
-{
-public:
-    /** Designs the three all-passes for the crossover frequencies (lower, middle, upper). */
-    void design (float lowerCrossover, float middleCrossover, float upperCrossover, float sampleRate) noexcept;
-
-    /** Clears the filter states of both channels. */
-    void reset() noexcept;
-
-    /** Passes both channels of a run through, in place. */
-    void process (float* left, float* right, int32_t numFrames) noexcept
-    {
-        for (int32_t n = 0; n < numFrames; ++n)
-        {
-            const FloatVector4 y = sections[2].process (sections[1].process (sections[0].process (FloatVector4 (left[n], right[n], 0.0f, 0.0f))));
-            left[n] = y.get (0);
-            right[n] = y.get (1);
-        }
-    }
-
-    /** Passes the first channel of a run through; the second channel's state is left as it was. */
-    void processFirst (float* samples, int32_t numFrames) noexcept;
-
-private:
-    CrossoverSection sections[3];
-};
