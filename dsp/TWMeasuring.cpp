@@ -58,7 +58,10 @@ TWMeasuring::~TWMeasuring()
 
 void TWMeasuring::createLoudnessStates()
 {
-    const int mode = EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_I | EBUR128_MODE_HISTOGRAM;
+    // Short-term loudness is assembled from the library's 100 ms pieces (see measureLoudness), so
+    // the library itself needs only the 400 ms history of momentary and gated integrated
+    // loudness: a buffer that stays in the processor's cache, where 3 s would not.
+    const int mode = EBUR128_MODE_M | EBUR128_MODE_I | EBUR128_MODE_HISTOGRAM;
     stereoMeter.state = ebur128_init (2, (unsigned long) sampleRate, mode);
     monoMeter.state = ebur128_init (1, (unsigned long) sampleRate, mode);
     // The window the library measures for 100 ms: rate * 100 / 1000 frames, as it computes it.

@@ -42,7 +42,8 @@ public:
     is asked for the loudness of those last 100 ms only. Momentary (400 ms) and short-term (3 s)
     loudness are the mean energies of the last 4 and 30 such pieces: the same numbers the library's
     own momentary and short-term read-outs give at that boundary, without re-reading three
-    seconds of its buffer ten times a second.
+    seconds of its buffer ten times a second, and without the library keeping those three
+    seconds at all.
 */
 class TWMeasuring : public TWMeasuringGetter
 {
