@@ -133,9 +133,6 @@ float CompressorCore::processRun (const float* levels, bool automaticRelease, fl
 
         std::fill (level + count, level + groups * 4, 0.0f);
 
-        // The audio leaves a whole window late; the detector works on it as it arrives.
-        for (int32_t n = start; n < start + count; ++n)
-            delay.process (left[n], right[n]);
 
         // The squared target reduction per frame, or -1 where the frame must leave the envelope
         // alone: an infinite level would hold it at infinity for good, muting everything after.
@@ -195,6 +192,11 @@ float CompressorCore::processRun (const float* levels, bool automaticRelease, fl
             }
 
             envelopes[n] = e.get (0);
+
+            // The audio leaves a whole window late; the detector works on it as it arrives. The
+            // delay line has nothing to do with the envelope, so it runs here, in the time the
+            // envelope's arithmetic keeps the processor waiting.
+            delay.process (left[start + n], right[start + n]);
 
             if (automaticRelease)
             {

@@ -399,9 +399,15 @@ bool MultibandCompressor::processRun (float* const* channels, int32_t numChannel
         const FloatVector4 enabled (bandEnabled[0].load (std::memory_order_relaxed), bandEnabled[1].load (std::memory_order_relaxed),
                                     bandEnabled[2].load (std::memory_order_relaxed), bandEnabled[3].load (std::memory_order_relaxed));
 
+        // Between changes of the band gains the ramps stand at their targets for the whole run.
+        const bool rampsMoving = bandGainRamps[0].remaining > 0 || bandGainRamps[1].remaining > 0
+                                 || bandGainRamps[2].remaining > 0 || bandGainRamps[3].remaining > 0;
+        const FloatVector4 rampTargets (bandGainRamps[0].target, bandGainRamps[1].target, bandGainRamps[2].target, bandGainRamps[3].target);
+
         for (int32_t n = 0; n < count; ++n)
         {
-            const FloatVector4 rampDb (bandGainRamps[0].next(), bandGainRamps[1].next(), bandGainRamps[2].next(), bandGainRamps[3].next());
+            const FloatVector4 rampDb = rampsMoving ? FloatVector4 (bandGainRamps[0].next(), bandGainRamps[1].next(), bandGainRamps[2].next(), bandGainRamps[3].next())
+                                                    : rampTargets;
             const FloatVector4 gain = bypassed ? vector_math::decibelsToGain (netGainDb[n])
                                                : vector_math::decibelsToGain (netGainDb[n] + rampDb) * enabled;
 
