@@ -303,20 +303,24 @@ void ValmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
 bool ValmoraAudioProcessor::isFinite (const juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept
 {
+    // Any NaN or infinity makes a sum of products with 0 non-finite, in whatever order it is added:
+    // four lanes side by side, branch-free.
+    FloatVector4 sum;
+    const FloatVector4 zero;
+
     for (int channel = 0; channel < numChannels; ++channel)
     {
         const float* samples = buffer.getReadPointer (channel);
-        float sum = 0.0f;
+        int n = 0;
 
-        // Any NaN or infinity makes the sum non-finite; a product with 0 keeps the loop branch-free.
-        for (int n = 0; n < numSamples; ++n)
-            sum += samples[n] * 0.0f;
+        for (; n + 4 <= numSamples; n += 4)
+            sum += FloatVector4::load (samples + n) * zero;
 
-        if (sum != 0.0f)
-            return false;
+        for (; n < numSamples; ++n)
+            sum += FloatVector4::broadcast (samples[n]) * zero;
     }
 
-    return true;
+    return sum.sum() == 0.0f;
 }
 
 void ValmoraAudioProcessor::recoverFromNonFiniteOutput (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
