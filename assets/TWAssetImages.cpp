@@ -60,14 +60,51 @@ juce::Font loadFont (TWAssetManager& manager, const juce::String& name)
     return {};
 }
 
+namespace
+{
+/** The interface's two shared fonts, made once per process from the first caller's archive. They
+    are let go when JUCE shuts down (not at static destruction, after JUCE's leak checks), so their
+    typefaces and glyph caches never outlive the framework. */
+class SharedInterfaceFonts : private juce::DeletedAtShutdown
+{
+public:
+    ~SharedInterfaceFonts() override { clearSingletonInstance(); }
+
+    juce::Font small, condensed;
+
+    JUCE_DECLARE_SINGLETON (SharedInterfaceFonts, false)
+
+    static SharedInterfaceFonts& from (TWAssetManager& manager)
+    {
+        // The singleton's own lock makes the first creation thread-safe; the fonts are made under
+        // a lock of their own, once.
+        auto& fonts = *getInstance();
+        const juce::ScopedLock lock (fonts.loading);
+
+        if (! fonts.loaded)
+        {
+            fonts.small = loadFont (manager, AssetFonts::overpassRegular).withHeight (14.0f);
+            fonts.condensed = loadFont (manager, AssetFonts::robotoCondensedLight).withHeight (15.0f);
+            fonts.loaded = true;
+        }
+
+        return fonts;
+    }
+
+private:
+    juce::CriticalSection loading;
+    bool loaded = false;
+};
+
+JUCE_IMPLEMENT_SINGLETON (SharedInterfaceFonts)
+} // namespace
+
 juce::Font smallLabelFont (TWAssetManager& manager)
 {
-    static const juce::Font font = loadFont (manager, AssetFonts::overpassRegular).withHeight (14.0f);
-    return font;
+    return SharedInterfaceFonts::from (manager).small;
 }
 
 juce::Font condensedLabelFont (TWAssetManager& manager)
 {
-    static const juce::Font font = loadFont (manager, AssetFonts::robotoCondensedLight).withHeight (15.0f);
-    return font;
+    return SharedInterfaceFonts::from (manager).condensed;
 }

@@ -146,6 +146,7 @@ ValmoraAudioProcessorEditor::ValmoraAudioProcessorEditor (ValmoraAudioProcessor&
     background.setBaseImage (loadImage (*assets, "Fond.png"));
 
     const auto overpass = loadFont (*assets, AssetFonts::overpassRegular);
+    versionFont = overpass.withHeight (12.0f);
 
     // High-pass frequency: three text buttons choosing the high-pass style.
     highPassGroup.setParameterIndex (-1);
@@ -421,7 +422,6 @@ void ValmoraAudioProcessorEditor::paintBackground (juce::Graphics& g, float, flo
     if (plate.isValid())
         g.drawImageTransformed (plate, juce::AffineTransform::scale (0.5f).translated (33.0f, 165.0f));
 
-    static const juce::Font versionFont = loadFont (*assets, AssetFonts::overpassRegular).withHeight (12.0f);
     g.setFont (versionFont);
     g.setColour (juce::Colour (0xffe3e1a4));
     g.drawText ("v" + juce::String (VALMORA_VERSION_STRING), juce::Rectangle<int> (348, 331, 144, 20), juce::Justification::centred, true);

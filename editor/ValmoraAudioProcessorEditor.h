@@ -206,6 +206,7 @@ private:
     std::unique_ptr<juce::OpenGLContext> openGLContext;
 
     ValueRanges valueRanges;
+    juce::Font versionFont;
     std::unique_ptr<HostParameterBinding> binding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValmoraAudioProcessorEditor)

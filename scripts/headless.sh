@@ -9,11 +9,22 @@ set -euo pipefail
 if [ "${VALMORA_HEADLESS_INNER:-}" = 1 ]; then
     openbox --sm-disable >/dev/null 2>&1 &
     window_manager=$!
-    # Give the window manager a moment to take the screen before the first window appears.
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    # The window manager must own the screen before the first window appears: JUCE looks up the
+    # manager's atoms once per process, and a window made before they exist fails with an X error.
+    # On a loaded machine openbox can take seconds to start, so wait for it (up to 60 s).
+    ready=0
+    for _ in $(seq 300); do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+            ready=1
+            break
+        fi
         sleep 0.2
     done
+    if [ "$ready" != 1 ]; then
+        echo "headless: the window manager did not start" >&2
+        kill "$window_manager" 2>/dev/null || true
+        exit 1
+    fi
     unset VALMORA_HEADLESS_INNER
     status=0
     "$@" || status=$?

@@ -8,6 +8,8 @@ packages=(
     libebur128-dev
     # vectorised exp and log for the audio frame loops
     libsleef-dev
+    # the renderer's audio files: WAV, AIFF, FLAC, Ogg Vorbis and MP3 (read) through libsndfile
+    libsndfile1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # the sanitizer builds and the fuzzers (scripts/sanitize.sh, scripts/fuzz.sh)
     clang libclang-rt-14-dev
