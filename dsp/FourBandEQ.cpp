@@ -273,6 +273,10 @@ bool FourBandEQ::processRun (float* const* channels, int32_t numChannels, int32_
     // value the one before it produced a step earlier: the five sections of a frame overlap with
     // those of its neighbours instead of waiting for each other. Each section still sees its
     // frames in order, with the same arithmetic.
+    // Working copies of the filters, which the audio written below cannot alias, so their states
+    // can stay in registers.
+    CrossoverSection band0 = bandSections[0], band1 = bandSections[1], band2 = bandSections[2];
+    LinkwitzSection<FloatVector4> split0 = highSplit[0], split1 = highSplit[1];
     FloatVector4 stage[4];
 
     for (int32_t step = 0; step < numFrames + 4; ++step)
@@ -280,23 +284,28 @@ bool FourBandEQ::processRun (float* const* channels, int32_t numChannels, int32_
         if (step >= 4)
         {
             // Lanes 0, 1: the low half; lanes 2, 3: the high half.
-            const FloatVector4 halves = highSplit[1].process (stage[3]);
+            const FloatVector4 halves = split1.process (stage[3]);
             writeBack (halves.highPairInLowPair() * gain + halves, channels, numChannels, step - 4);
         }
 
         if (step >= 3 && step - 3 < numFrames)
-            stage[3] = highSplit[0].process (stage[2]);
+            stage[3] = split0.process (stage[2]);
 
         if (step >= 2 && step - 2 < numFrames)
-            stage[2] = bandSections[2].process (stage[1]);
+            stage[2] = band2.process (stage[1]);
 
         if (step >= 1 && step - 1 < numFrames)
-            stage[1] = bandSections[1].process (stage[0]);
+            stage[1] = band1.process (stage[0]);
 
         if (step < numFrames)
-            stage[0] = bandSections[0].process (laneFrame (channels, numChannels, step));
+            stage[0] = band0.process (laneFrame (channels, numChannels, step));
     }
 
+    bandSections[0] = band0;
+    bandSections[1] = band1;
+    bandSections[2] = band2;
+    highSplit[0] = split0;
+    highSplit[1] = split1;
     return true;
 }
 
@@ -321,19 +330,23 @@ bool FourBandEQ::compensateRun (float* const* channels, int32_t numChannels, int
     // equals their denominator and they pass every sample through bit for bit; only the high
     // split, with its high half at unity, shifts the phase.
     // As a two-step pipeline, like processRun.
+    LinkwitzSection<FloatVector4> split0 = compensationSplit[0], split1 = compensationSplit[1];
     FloatVector4 first;
 
     for (int32_t step = 0; step < numFrames + 1; ++step)
     {
         if (step >= 1)
         {
-            const FloatVector4 halves = compensationSplit[1].process (first);
+            const FloatVector4 halves = split1.process (first);
             writeBack (halves.highPairInLowPair() + halves, channels, numChannels, step - 1);
         }
 
         if (step < numFrames)
-            first = compensationSplit[0].process (laneFrame (channels, numChannels, step));
+            first = split0.process (laneFrame (channels, numChannels, step));
     }
+
+    compensationSplit[0] = split0;
+    compensationSplit[1] = split1;
 
     return true;
 }

@@ -95,6 +95,32 @@ bool HPFilter::processRun (float* const* channels, int32_t numChannels, int32_t 
     if (numChannels > 2)
         return false;
 
+    // Stereo at a settled cutoff, the common case: the two sections as a two-step pipeline (the
+    // second on the frame before the first's), on working copies that the audio written cannot
+    // alias, so the states stay in registers. Same arithmetic per frame as below.
+    if (numChannels == 2 && ! bypassed && rampRemaining == 0 && targetCutoff == designedCutoff)
+    {
+        LinkwitzSection<DoubleVector2> first = mainFilter.highPass1, second = mainFilter.highPass2;
+        DoubleVector2 between;
+
+        for (int32_t step = 0; step < numFrames + 1; ++step)
+        {
+            if (step >= 1)
+            {
+                const DoubleVector2 y = second.process (between).roundedToFloat();
+                channels[0][step - 1] = (float) y.first();
+                channels[1][step - 1] = (float) y.second();
+            }
+
+            if (step < numFrames)
+                between = first.process (DoubleVector2 ((double) channels[0][step], (double) channels[1][step])).roundedToFloat();
+        }
+
+        mainFilter.highPass1 = first;
+        mainFilter.highPass2 = second;
+        return true;
+    }
+
     for (int32_t n = 0; n < numFrames; ++n)
     {
         // The glide and the designs advance even while bypassed.
