@@ -133,18 +133,36 @@ bool Distortion::processRun (float* const* channels, int32_t numChannels, int32_
     for (int32_t start = 0; start < numFrames; start += maxRunLength)
     {
         const int32_t count = std::min (maxRunLength, numFrames - start);
-        FloatVector4 leftBands[maxRunLength], rightBands[maxRunLength];
+        const int32_t padded = (count + 3) / 4 * 4;
+        FloatVector4 bands[2][maxRunLength], wet[maxRunLength];
 
         // The filters first, for the whole run: the clipper of one frame does not feed the next,
         // so its exponentials need not wait in line behind the recursions.
-        mainChains.splitRun (left + start, (right != nullptr ? right : left) + start, count, leftBands, rightBands);
+        mainChains.splitRun (left + start, (right != nullptr ? right : left) + start, count, bands[0], bands[1]);
 
-        for (int32_t n = 0; n < count; ++n)
+        for (int32_t channel = 0; channel < (right != nullptr ? 2 : 1); ++channel)
         {
-            left[start + n] = bypassed ? leftBands[n].sum() : processChannel (leftBands[n]);
+            float* const output = (channel == 0 ? left : right) + start;
+            std::fill (bands[channel] + count, bands[channel] + padded, FloatVector4());
 
-            if (right != nullptr)
-                right[start + n] = bypassed ? rightBands[n].sum() : processChannel (rightBands[n]);
+            if (! bypassed)
+                for (int32_t n = 0; n < padded; ++n)
+                    wet[n] = saturate (bands[channel][n] * FloatVector4::broadcast (inputGain) * bandGains);
+
+            // Four frames' band sums at once, each added in the order of FloatVector4::sum.
+            for (int32_t n = 0; n < padded; n += 4)
+            {
+                const FloatVector4 dry = FloatVector4::sumsOf (bands[channel] + n);
+                alignas (16) float out[4];
+
+                if (bypassed)
+                    dry.store (out);
+                else
+                    (dry * FloatVector4::broadcast (1.0f - mix)
+                     + (FloatVector4::sumsOf (wet + n) * FloatVector4::broadcast (outputGain)) * FloatVector4::broadcast (mix)).store (out);
+
+                std::copy (out, out + std::min<int32_t> (4, count - n), output + n);
+            }
         }
     }
 

@@ -7,6 +7,7 @@
 #if defined (__SSE2__) || defined (_M_X64)
  #define VALMORA_USE_SSE 1
  #include <emmintrin.h>
+ #include <xmmintrin.h>
 #else
  #define VALMORA_USE_SSE 0
 #endif
@@ -102,6 +103,15 @@ struct FloatVector4
     /** Lanes {2, 3, 2, 3} of this vector. */
     FloatVector4 highPairInLowPair() const noexcept { return _mm_movehl_ps (value, value); }
 
+    /** The lane sums of four vectors at once: lane i of the result is rows[i].sum(), added in the
+        same order, so the results are the same bit for bit. */
+    static FloatVector4 sumsOf (const FloatVector4* rows) noexcept
+    {
+        __m128 r0 = rows[0].value, r1 = rows[1].value, r2 = rows[2].value, r3 = rows[3].value;
+        _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+        return _mm_add_ps (_mm_add_ps (_mm_add_ps (r0, r1), r2), r3);
+    }
+
     /** True when any lane of a is greater than the same lane of b. */
     static bool anyGreater (FloatVector4 a, FloatVector4 b) noexcept { return _mm_movemask_ps (_mm_cmpgt_ps (a.value, b.value)) != 0; }
 
@@ -170,6 +180,7 @@ struct FloatVector4
 
     float sum() const noexcept { return ((value[0] + value[1]) + value[2]) + value[3]; }
     FloatVector4 highPairInLowPair() const noexcept { return { value[2], value[3], value[2], value[3] }; }
+    static FloatVector4 sumsOf (const FloatVector4* rows) noexcept { return { rows[0].sum(), rows[1].sum(), rows[2].sum(), rows[3].sum() }; }
 
     static bool anyGreater (FloatVector4 a, FloatVector4 b) noexcept
     {

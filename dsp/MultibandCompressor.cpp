@@ -404,17 +404,36 @@ bool MultibandCompressor::processRun (float* const* channels, int32_t numChannel
                                  || bandGainRamps[2].remaining > 0 || bandGainRamps[3].remaining > 0;
         const FloatVector4 rampTargets (bandGainRamps[0].target, bandGainRamps[1].target, bandGainRamps[2].target, bandGainRamps[3].target);
 
+        FloatVector4 weightedLeft[maxRunLength], weightedRight[maxRunLength];
+        const int32_t padded = (count + 3) / 4 * 4;
+
         for (int32_t n = 0; n < count; ++n)
         {
             const FloatVector4 rampDb = rampsMoving ? FloatVector4 (bandGainRamps[0].next(), bandGainRamps[1].next(), bandGainRamps[2].next(), bandGainRamps[3].next())
                                                     : rampTargets;
             const FloatVector4 gain = bypassed ? vector_math::decibelsToGain (netGainDb[n])
                                                : vector_math::decibelsToGain (netGainDb[n] + rampDb) * enabled;
+            weightedLeft[n] = delayedLeft[n] * gain;
+            weightedRight[n] = delayedRight[n] * gain;
+        }
 
-            left[n] = (delayedLeft[n] * gain).sum();
+        std::fill (weightedLeft + count, weightedLeft + padded, FloatVector4());
+        std::fill (weightedRight + count, weightedRight + padded, FloatVector4());
+
+        // The bands summed back, four frames at once in the order of FloatVector4::sum.
+        for (int32_t n = 0; n < padded; n += 4)
+        {
+            const int32_t frames = std::min<int32_t> (4, count - n);
+            alignas (16) float sums[4];
+
+            FloatVector4::sumsOf (weightedLeft + n).store (sums);
+            std::copy (sums, sums + frames, left + n);
 
             if (numChannels == 2)
-                channels[1][start + n] = (delayedRight[n] * gain).sum();
+            {
+                FloatVector4::sumsOf (weightedRight + n).store (sums);
+                std::copy (sums, sums + frames, channels[1] + start + n);
+            }
         }
     }
 
