@@ -337,20 +337,24 @@ void ValmoraAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buff
 
 bool ValmoraAudioProcessor::isFinite (const juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept
 {
+    // Any NaN or infinity makes a sum of products with 0 non-finite, in whatever order it is added:
+    // four lanes side by side, branch-free.
+    FloatVector4 sum;
+    const FloatVector4 zero;
+
     for (int channel = 0; channel < numChannels; ++channel)
     {
         const float* samples = buffer.getReadPointer (channel);
-        float sum = 0.0f;
+        int n = 0;
 
-        // Any NaN or infinity makes the sum non-finite; a product with 0 keeps the loop branch-free.
-        for (int n = 0; n < numSamples; ++n)
-            sum += samples[n] * 0.0f;
+        for (; n + 4 <= numSamples; n += 4)
+            sum += FloatVector4::load (samples + n) * zero;
 
-        if (sum != 0.0f)
-            return false;
+        for (; n < numSamples; ++n)
+            sum += FloatVector4::broadcast (samples[n]) * zero;
     }
 
-    return true;
+    return sum.sum() == 0.0f;
 }
 
 void ValmoraAudioProcessor::recoverFromNonFiniteOutput (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
@@ -390,17 +394,18 @@ void ValmoraAudioProcessor::processFrames (juce::AudioBuffer<float>& buffer, int
 
     // Each module runs over a run of frames before the next module takes them. A module's state
     // belongs to it alone, so every module still sees exactly the frames, in exactly the order,
-    // of the frame-by-frame chain, and the output is the same bit for bit; but one module's
-    // frames are independent of each other apart from its own filter and envelope state, so the
-    // processor can overlap consecutive frames instead of waiting on the whole chain per frame.
-    constexpr int runLength = 64;
+    // of the frame-by-frame chain; but within a run a module can compute what its frames do not
+    // feed back (levels in dB, gains, clipper curves) for four frames at a time.
+    constexpr int runLength = DSPModule::maxRunLength;
 
     for (int start = 0; start < numSamples; start += runLength)
     {
         const int count = std::min (runLength, numSamples - start);
-        float main[runLength][2];
-        float parallel[runLength][2];
+        float mainLeft[runLength], mainRight[runLength];
+        float parallelLeft[runLength], parallelRight[runLength];
         float add[runLength], out[runLength];
+        float* const main[2] = { mainLeft, mainRight };
+        float* const parallel[2] = { parallelLeft, parallelRight };
 
         for (int n = 0; n < count; ++n)
         {
@@ -408,85 +413,63 @@ void ValmoraAudioProcessor::processFrames (juce::AudioBuffer<float>& buffer, int
             const float in = inputGain.next();
             out[n] = outputGain.next();
 
-            main[n][0] = main[n][1] = 0.0f;
-
-            for (int channel = 0; channel < numChannels; ++channel)
-                main[n][channel] = sanitisedInput (channels[channel][start + n]) * in;
+            mainLeft[n] = sanitisedInput (channels[0][start + n]) * in;
+            mainRight[n] = numChannels > 1 ? sanitisedInput (channels[1][start + n]) * in : 0.0f;
         }
 
-        for (int n = 0; n < count; ++n)
-            hpFilter.processFrame (main[n], numChannels);
+        hpFilter.processRun (main, numChannels, count);
 
         for (int n = 0; n < count; ++n)
         {
-            for (int channel = 0; channel < numChannels; ++channel)
-                peak = std::max (peak, main[n][channel] * main[n][channel]);
+            peak = std::max (peak, mainLeft[n] * mainLeft[n]);
 
-            parallel[n][0] = main[n][0];
-            parallel[n][1] = numChannels > 1 ? main[n][1] : main[n][0];
+            if (numChannels > 1)
+                peak = std::max (peak, mainRight[n] * mainRight[n]);
+
+            parallelLeft[n] = mainLeft[n];
+            parallelRight[n] = numChannels > 1 ? mainRight[n] : mainLeft[n];
         }
 
-        for (int n = 0; n < count; ++n)
-            preComp.processFrame (main[n], numChannels);
+        preComp.processRun (main, numChannels, count);
+        multibandComp.processRun (main, numChannels, count);
+        msStereo.processRun (main, numChannels, count);
+        fbEq.processRun (main, numChannels, count);
 
-        for (int n = 0; n < count; ++n)
-            multibandComp.processFrame (main[n], numChannels);
-
-        for (int n = 0; n < count; ++n)
-            msStereo.processFrame (main[n], numChannels);
-
-        for (int n = 0; n < count; ++n)
-            fbEq.processFrame (main[n], numChannels);
-
-        for (int n = 0; n < count; ++n)
-            addDist.processFrame (parallel[n], numChannels);
-
-        for (int n = 0; n < count; ++n)
-            addDist.processCompensation (main[n], numChannels, false);
-
-        for (int n = 0; n < count; ++n)
-            addComp.processFrame (parallel[n], numChannels);
-
-        for (int n = 0; n < count; ++n)
-            addComp.processCompensation (main[n], numChannels, false);
+        addDist.processRun (parallel, numChannels, count);
+        addDist.compensateRun (main, numChannels, count, false);
+        addComp.processRun (parallel, numChannels, count);
+        addComp.compensateRun (main, numChannels, count, false);
 
         // The parallel path gets the main path's phase shifts.
-        for (int n = 0; n < count; ++n)
-            preComp.processCompensation (parallel[n], numChannels, false);
+        preComp.compensateRun (parallel, numChannels, count, false);
+        multibandComp.compensateRun (parallel, numChannels, count, false);
+        msStereo.compensateRun (parallel, numChannels, count, false);
+        fbEq.compensateRun (parallel, numChannels, count, false);
 
-        for (int n = 0; n < count; ++n)
-            multibandComp.processCompensation (parallel[n], numChannels, false);
-
-        for (int n = 0; n < count; ++n)
-            msStereo.processCompensation (parallel[n], numChannels, false);
-
-        for (int n = 0; n < count; ++n)
-            fbEq.processCompensation (parallel[n], numChannels, false);
-
-        for (int n = 0; n < count; ++n)
+        if (difference > 0)
         {
-            if (difference > 0)
+            for (int n = 0; n < count; ++n)
             {
                 if (numChannels == 1)
-                    parallel[n][1] = parallel[n][0];
+                    parallelRight[n] = parallelLeft[n];
 
-                addDelay.process (parallel[n][0], parallel[n][1]);
+                addDelay.process (parallelLeft[n], parallelRight[n]);
             }
-
-            for (int channel = 0; channel < numChannels; ++channel)
-                main[n][channel] = solo ? parallel[n][channel] * add[n] : main[n][channel] + parallel[n][channel] * add[n];
-
-            for (int channel = 0; channel < numChannels; ++channel)
-                main[n][channel] *= out[n];
         }
 
-        for (int n = 0; n < count; ++n)
+        for (int channel = 0; channel < numChannels; ++channel)
         {
-            limiter.processFrame (main[n], numChannels);
+            float* const mainChannel = main[channel];
+            const float* const parallelChannel = parallel[channel];
 
-            for (int channel = 0; channel < numChannels; ++channel)
-                channels[channel][start + n] = main[n][channel];
+            for (int n = 0; n < count; ++n)
+                mainChannel[n] = (solo ? parallelChannel[n] * add[n] : mainChannel[n] + parallelChannel[n] * add[n]) * out[n];
         }
+
+        limiter.processRun (main, numChannels, count);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            std::copy (main[channel], main[channel] + count, channels[channel] + start);
     }
 
     inputPeak.store (peak, std::memory_order_relaxed);

@@ -1,5 +1,8 @@
 #include "Compressor.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 const ParameterDescriptor compressorParameters[Compressor::numParameters] = {
@@ -66,6 +69,45 @@ bool Compressor::processFrame (float* frame, int32_t numChannels)
 
     if (numChannels == 2)
         frame[1] = out.right;
+
+    return true;
+}
+
+bool Compressor::processRun (float* const* channels, int32_t numChannels, int32_t numFrames)
+{
+    if (numChannels > 2)
+        return false;
+
+    if (numChannels < 1)
+        return true;
+
+    for (int32_t start = 0; start < numFrames; start += maxRunLength)
+    {
+        const int32_t count = std::min (maxRunLength, numFrames - start);
+        float* left = channels[0] + start;
+        float monoRight[maxRunLength];
+        float levels[maxRunLength];
+
+        // A mono input feeds both channels of the core; only the first is written back.
+        float* right = numChannels == 2 ? channels[1] + start : std::copy (left, left + count, monoRight) - count;
+
+        for (int32_t n = 0; n < count; ++n)
+            levels[n] = (std::fabs (left[n]) + std::fabs (right[n])) * 0.5f;
+
+        pushMeterValue (core.processRun (levels, autoRelease, left, right, count));
+    }
+
+    return true;
+}
+
+bool Compressor::compensateRun (float* const* channels, int32_t numChannels, int32_t numFrames, bool withDelay)
+{
+    if (numChannels > 2)
+        return false;
+
+    // Without the delay the compressor leaves timing and phase alone.
+    if (withDelay && compensationDelay.getDelay() > 0)
+        delayRun (channels, numChannels, numFrames);
 
     return true;
 }

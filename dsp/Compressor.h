@@ -36,6 +36,8 @@ public:
     void reset() override;
     void setSampleRate (float rate) override;
     bool processFrame (float* frame, int32_t numChannels) override;
+    bool processRun (float* const* channels, int32_t numChannels, int32_t numFrames) override;
+    bool compensateRun (float* const* channels, int32_t numChannels, int32_t numFrames, bool withDelay) override;
     Frame processFrameCopy (const float* input, int32_t numChannels) override;
     Frame processStereoFrameCopy (Frame input) override;
 

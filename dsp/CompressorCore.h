@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StereoDelayLine.h"
+#include "VectorMath.h"
 
 #include <cmath>
 #include <cstdint>
@@ -57,6 +58,11 @@ public:
     int32_t getLookaheadSamples() const noexcept { return lookaheadSamples; }
     int32_t getMaxLookaheadSamples() const noexcept { return maxLookaheadSamples; }
 
+    /** The envelope (squared reduction) below which the automatic release takes its short time
+        with this makeup: exactly the envelopes e with makeupDb - sqrt(e) > automaticReleaseSwitchDb
+        in float arithmetic, so the frame loop can choose without a square root. */
+    static float shortReleaseEnvelopeLimit (float makeupDb) noexcept;
+
     /** Frames by which the audio leaving `process` is late. */
     int32_t getDelayLength() const noexcept { return delay.getDelay(); }
 
@@ -76,67 +82,22 @@ public:
         delayed audio with the gain applied and the meter value 1 - 10^(-reduction/20). */
     Output process (float level, bool automaticRelease, float left, float right) noexcept
     {
-        delay.process (left, right);
-
-        float envelopeTarget = 0.0f;
-        bool update = true;
-
-        if (level >= kneeStartLevel)
-        {
-            if (level <= std::numeric_limits<float>::max())
-            {
-                const float levelDb = 20.0f * std::log10 (level);
-
-                if (levelDb >= thresholdDb + 0.5f * kneeDb)
-                {
-                    const float reduction = slope * (levelDb - thresholdDb);
-                    envelopeTarget = reduction * reduction;
-                }
-                else if (levelDb >= thresholdDb - 0.5f * kneeDb)
-                {
-                    const float distance = levelDb - thresholdDb + 0.5f * kneeDb;
-                    const float reduction = kneeScale * distance * distance;
-                    envelopeTarget = reduction * reduction;
-                }
-            }
-            else
-            {
-                // An infinite or NaN sample would leave the envelope at infinity or NaN for good,
-                // muting everything after it; such a frame leaves the envelope where it was.
-                update = false;
-            }
-        }
-
-        if (update)
-        {
-            const float c = envelopeTarget > envelope ? attackCoeff : releaseCoeff;
-            envelope = (1.0f - c) * envelope + c * envelopeTarget;
-        }
-
-        const float reductionDb = std::sqrt (envelope);
-        const float reductionGain = reductionDb > 0.0f ? std::exp (-reductionDb * decibelsPerNeper) : 1.0f;
-
-        if (automaticRelease)
-        {
-            const bool shortRelease = makeupDb - reductionDb > automaticReleaseSwitchDb;
-            const float time = shortRelease ? automaticReleaseShort : automaticReleaseLong;
-
-            if (time != releaseTime)
-            {
-                releaseTime = time;
-                releaseCoeff = shortRelease ? automaticShortCoeff : automaticLongCoeff;
-            }
-        }
-
-        const float gain = makeupGain * reductionGain;
-        return { gain * left, gain * right, 1.0f - reductionGain };
+        float meter = processRun (&level, automaticRelease, &left, &right, 1);
+        return { left, right, meter };
     }
+
+    /** Runs `numFrames` frames, exactly as that many calls of `process` in order: `levels` are the
+        detector inputs, `left` and `right` (two different arrays) the audio, which is replaced by
+        the delayed audio with the gain applied. Returns the largest meter value of the run.
+
+        Only the envelope is a recursion from frame to frame; the level in dB before it and the
+        gain after it are computed for four frames at once. */
+    float processRun (const float* levels, bool automaticRelease, float* left, float* right, int32_t numFrames) noexcept;
 
     float getEnvelope() const noexcept { return envelope; }
 
 private:
-    /** ln(10) / 20: a gain in dB times this is its natural logarithm. */
-    static constexpr float decibelsPerNeper = 0.115129255f;
+    static constexpr float decibelsPerNeper = vector_math::decibelsPerNeper;
 
     void updateWindow() noexcept;
     void updateKnee() noexcept;
@@ -164,6 +125,7 @@ private:
     float kneeScale = 0.0f;         // slope / (2 * knee), 0 for a hard knee
     float kneeStartLevel = 0.0f;    // linear level where the knee begins; below it no reduction
     float makeupGain = 1.0f;
+    float shortReleaseLimit = 0.0f; // shortReleaseEnvelopeLimit (makeupDb)
     float automaticShortCoeff = 1.0f;
     float automaticLongCoeff = 1.0f;
 };

@@ -1,5 +1,6 @@
 #include "CrossoverChain.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -109,6 +110,71 @@ void StereoCrossoverChain::reset() noexcept
     for (auto& channel : outer)
         for (auto& stage : channel)
             stage.reset();
+}
+
+void StereoCrossoverChain::splitRun (const float* left, const float* right, int32_t numFrames,
+                                     FloatVector4* leftBands, FloatVector4* rightBands) noexcept
+{
+    // Working copies: the band arrays written below are of the same type as the filter states,
+    // and only copies that nothing else can point to let the compiler keep the states in registers
+    // instead of storing and reloading them around every write.
+    CrossoverSection s0 = shared[0], s1 = shared[1], s2 = shared[2];
+    CrossoverSection l0 = outer[0][0], l1 = outer[0][1], r0 = outer[1][0], r1 = outer[1][1];
+
+    // Step i runs stage k on frame i - k, the last stages first, so every stage takes the value the
+    // stage before it produced one step earlier. Each stage still sees its frames in order, and
+    // the frame's arithmetic is unchanged; only independent work of neighbouring frames overlaps.
+    FloatVector4 first, second, halves, leftHalf, rightHalf;
+
+    for (int32_t step = 0; step < numFrames + 4; ++step)
+    {
+        if (step >= 4)
+        {
+            leftBands[step - 4] = l1.process (leftHalf);
+            rightBands[step - 4] = r1.process (rightHalf);
+        }
+
+        if (step >= 3 && step - 3 < numFrames)
+        {
+            leftHalf = l0.process (halves.duplicateLowPairs());
+            rightHalf = r0.process (halves.duplicateHighPairs());
+        }
+
+        if (step >= 2 && step - 2 < numFrames)
+            halves = s2.process (second);
+
+        if (step >= 1 && step - 1 < numFrames)
+            second = s1.process (first);
+
+        if (step < numFrames)
+            first = s0.process (FloatVector4 (left[step], left[step], right[step], right[step]));
+    }
+
+    shared[0] = s0;
+    shared[1] = s1;
+    shared[2] = s2;
+    outer[0][0] = l0;
+    outer[0][1] = l1;
+    outer[1][0] = r0;
+    outer[1][1] = r1;
+}
+
+void StereoCrossoverChain::sumBands (float* left, float* right, int32_t numFrames) noexcept
+{
+    constexpr int32_t chunk = 64;
+
+    for (int32_t start = 0; start < numFrames; start += chunk)
+    {
+        const int32_t count = std::min (chunk, numFrames - start);
+        FloatVector4 leftBands[chunk], rightBands[chunk];
+        splitRun (left + start, right + start, count, leftBands, rightBands);
+
+        for (int32_t n = 0; n < count; ++n)
+        {
+            left[start + n] = leftBands[n].sum();
+            right[start + n] = rightBands[n].sum();
+        }
+    }
 }
 
 FloatVector4 StereoCrossoverChain::splitFirst (float x) noexcept

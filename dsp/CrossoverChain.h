@@ -2,6 +2,8 @@
 
 #include "FloatVector4.h"
 
+#include <cstdint>
+
 /** Four second-order filters run side by side in transposed direct form II, one per lane. */
 struct CrossoverSection
 {
@@ -90,6 +92,21 @@ public:
         Out of line: it serves mono frames only, and inlined next to `split` it leads the compiler
         to load both paths' coefficients up front, which slows the stereo path. */
     FloatVector4 splitFirst (float x) noexcept;
+
+    /** `split` for each frame of a run, in order; exactly the same results. The five stages run
+        as a pipeline, each on a different frame, so they do not wait for each other. */
+    void splitRun (const float* left, const float* right, int32_t numFrames, FloatVector4* leftBands, FloatVector4* rightBands) noexcept;
+
+    /** Splits each frame of a run of both channels and sums the bands back, in place: the
+        all-pass the tree's bands add up to. */
+    void sumBands (float* left, float* right, int32_t numFrames) noexcept;
+
+    /** `sumBands` for the first channel only; the second channel's state is left as it was. */
+    void sumBandsFirst (float* samples, int32_t numFrames) noexcept
+    {
+        for (int32_t n = 0; n < numFrames; ++n)
+            samples[n] = splitFirst (samples[n]).sum();
+    }
 
 private:
     CrossoverSection shared[3];     // lanes 0, 1: first channel; lanes 2, 3: second channel

@@ -7,6 +7,54 @@ DSPModule::DSPModule()
 {
 }
 
+bool DSPModule::processRun (float* const* channels, int32_t numChannels, int32_t numFrames)
+{
+    if (numChannels > 2)
+        return false;
+
+    for (int32_t n = 0; n < numFrames; ++n)
+    {
+        float frame[2] = { numChannels > 0 ? channels[0][n] : 0.0f, numChannels > 1 ? channels[1][n] : 0.0f };
+        processFrame (frame, numChannels);
+
+        for (int32_t channel = 0; channel < numChannels; ++channel)
+            channels[channel][n] = frame[channel];
+    }
+
+    return true;
+}
+
+bool DSPModule::compensateRun (float* const* channels, int32_t numChannels, int32_t numFrames, bool withDelay)
+{
+    if (numChannels > 2)
+        return false;
+
+    for (int32_t n = 0; n < numFrames; ++n)
+    {
+        float frame[2] = { numChannels > 0 ? channels[0][n] : 0.0f, numChannels > 1 ? channels[1][n] : 0.0f };
+        processCompensation (frame, numChannels, withDelay);
+
+        for (int32_t channel = 0; channel < numChannels; ++channel)
+            channels[channel][n] = frame[channel];
+    }
+
+    return true;
+}
+
+void DSPModule::delayRun (float* const* channels, int32_t numChannels, int32_t numFrames) noexcept
+{
+    for (int32_t n = 0; n < numFrames; ++n)
+    {
+        float left = channels[0][n];
+        float right = numChannels >= 2 ? channels[1][n] : left;
+        compensationDelay.process (left, right);
+        channels[0][n] = left;
+
+        if (numChannels >= 2)
+            channels[1][n] = right;
+    }
+}
+
 Frame DSPModule::processFrameCopy (const float* input, int32_t numChannels)
 {
     Frame frame;

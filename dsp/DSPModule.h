@@ -48,6 +48,20 @@ public:
         channels. */
     virtual bool processFrame (float* frame, int32_t numChannels) = 0;
 
+    /** Processes a run of frames in place, exactly as `numFrames` calls of `processFrame` in order
+        would: `channels[c][i]` is channel c of frame i, and only the first `numChannels` arrays
+        are read or written. Modules that need exponentials or logarithms per frame override it to
+        compute them for four frames at a time. Returns false, leaving the audio untouched, for
+        three or more channels. */
+    virtual bool processRun (float* const* channels, int32_t numChannels, int32_t numFrames);
+
+    /** `processCompensation` over a run of frames, in the layout of `processRun`. */
+    virtual bool compensateRun (float* const* channels, int32_t numChannels, int32_t numFrames, bool withDelay);
+
+    /** The longest run a module computes in one pass (the size of its scratch arrays); longer runs
+        are processed in pieces of this length. */
+    static constexpr int32_t maxRunLength = 64;
+
     /** Copies `numChannels` values into a zeroed frame, processes it and returns it. */
     virtual Frame processFrameCopy (const float* input, int32_t numChannels);
 
@@ -117,6 +131,9 @@ protected:
 
     /** Called by `setParameter` with the real (unnormalised) value of a changed parameter. */
     virtual void applyParameter (int32_t /*index*/, float /*value*/) {}
+
+    /** Passes a run of one or two channels through the compensation delay line, frame by frame. */
+    void delayRun (float* const* channels, int32_t numChannels, int32_t numFrames) noexcept;
 
     /** Sets the compensation delay to a latency in samples. */
     void setCompensationDelay (int32_t samples) noexcept { compensationDelay.setDelay (samples); }

@@ -1,5 +1,7 @@
 #include "Distortion.h"
 
+#include <algorithm>
+
 namespace
 {
 const ParameterDescriptor distortionParameters[] = {
@@ -102,15 +104,21 @@ void Distortion::setMacroValue (int32_t /*index*/, float value)
 
 float Distortion::processChannel (FloatVector4 bands) const noexcept
 {
-    alignas (16) float driven[4];
-    (bands * FloatVector4::broadcast (inputGain) * bandGains).store (driven);
-
-    const float wet = (((saturate (driven[0]) + saturate (driven[1])) + saturate (driven[2])) + saturate (driven[3])) * outputGain;
+    const FloatVector4 wet = saturate (bands * FloatVector4::broadcast (inputGain) * bandGains);
     const float dry = bands.sum();
-    return dry * (1.0f - mix) + wet * mix;
+    return dry * (1.0f - mix) + (wet.sum() * outputGain) * mix;
 }
 
 bool Distortion::processFrame (float* frame, int32_t numChannels)
+{
+    if (numChannels > 2)
+        return false;
+
+    float* channels[2] = { frame, numChannels == 2 ? frame + 1 : frame };
+    return processRun (channels, numChannels, 1);
+}
+
+bool Distortion::processRun (float* const* channels, int32_t numChannels, int32_t numFrames)
 {
     if (numChannels > 2)
         return false;
@@ -119,42 +127,67 @@ bool Distortion::processFrame (float* frame, int32_t numChannels)
     if (numChannels < 1)
         return true;
 
-    const float left = frame[0];
-    const float right = numChannels == 2 ? frame[1] : left;
-    FloatVector4 leftBands, rightBands;
-    mainChains.split (left, right, leftBands, rightBands);
+    float* const left = channels[0];
+    float* const right = numChannels == 2 ? channels[1] : nullptr;
 
-    if (bypassed)
+    for (int32_t start = 0; start < numFrames; start += maxRunLength)
     {
-        frame[0] = leftBands.sum();
-        if (numChannels == 2)
-            frame[1] = rightBands.sum();
-        return true;
-    }
+        const int32_t count = std::min (maxRunLength, numFrames - start);
+        const int32_t padded = (count + 3) / 4 * 4;
+        FloatVector4 bands[2][maxRunLength], wet[maxRunLength];
 
-    frame[0] = processChannel (leftBands);
-    if (numChannels == 2)
-        frame[1] = processChannel (rightBands);
+        // The filters first, for the whole run: the clipper of one frame does not feed the next,
+        // so its exponentials need not wait in line behind the recursions.
+        mainChains.splitRun (left + start, (right != nullptr ? right : left) + start, count, bands[0], bands[1]);
+
+        for (int32_t channel = 0; channel < (right != nullptr ? 2 : 1); ++channel)
+        {
+            float* const output = (channel == 0 ? left : right) + start;
+            std::fill (bands[channel] + count, bands[channel] + padded, FloatVector4());
+
+            if (! bypassed)
+                for (int32_t n = 0; n < padded; ++n)
+                    wet[n] = saturate (bands[channel][n] * FloatVector4::broadcast (inputGain) * bandGains);
+
+            // Four frames' band sums at once, each added in the order of FloatVector4::sum.
+            for (int32_t n = 0; n < padded; n += 4)
+            {
+                const FloatVector4 dry = FloatVector4::sumsOf (bands[channel] + n);
+                alignas (16) float out[4];
+
+                if (bypassed)
+                    dry.store (out);
+                else
+                    (dry * FloatVector4::broadcast (1.0f - mix)
+                     + (FloatVector4::sumsOf (wet + n) * FloatVector4::broadcast (outputGain)) * FloatVector4::broadcast (mix)).store (out);
+
+                std::copy (out, out + std::min<int32_t> (4, count - n), output + n);
+            }
+        }
+    }
 
     return true;
 }
 
-bool Distortion::processCompensation (float* frame, int32_t numChannels, bool /*withDelay*/)
+bool Distortion::processCompensation (float* frame, int32_t numChannels, bool withDelay)
 {
     if (numChannels > 2)
         return false;
 
+    float* channels[2] = { frame, numChannels == 2 ? frame + 1 : frame };
+    return compensateRun (channels, numChannels, 1, withDelay);
+}
+
+bool Distortion::compensateRun (float* const* channels, int32_t numChannels, int32_t numFrames, bool /*withDelay*/)
+{
+    if (numChannels > 2)
+        return false;
+
+    // The four bands sum to the all-passes of the three crossovers; no latency to delay by.
     if (numChannels == 2)
-    {
-        FloatVector4 left, right;
-        compensationChains.split (frame[0], frame[1], left, right);
-        frame[0] = left.sum();
-        frame[1] = right.sum();
-    }
+        compensationChains.sumBands (channels[0], channels[1], numFrames);
     else if (numChannels == 1)
-    {
-        frame[0] = compensationChains.splitFirst (frame[0]).sum();
-    }
+        compensationChains.sumBandsFirst (channels[0], numFrames);
 
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "CrossoverChain.h"
 #include "DSPModule.h"
+#include "VectorMath.h"
 
 /** A four-band saturator with dry/wet mix, on the parallel path of the chain.
 
@@ -19,7 +20,9 @@ public:
     void reset() override;
     void setSampleRate (float sampleRate) override;
     bool processFrame (float* frame, int32_t numChannels) override;
+    bool processRun (float* const* channels, int32_t numChannels, int32_t numFrames) override;
     bool processCompensation (float* frame, int32_t numChannels, bool withDelay) override;
+    bool compensateRun (float* const* channels, int32_t numChannels, int32_t numFrames, bool withDelay) override;
 
     int32_t getNumMacros() const override { return 1; }
     ParameterDescriptor getMacroDescriptor (int32_t index) const override;
@@ -28,7 +31,13 @@ public:
     float getMacroValue (int32_t /*index*/) const override { return amount; }
 
     /** The soft clipper: 1 - e^-x above zero, e^x - 1 otherwise; odd, slope 1 at 0, bounded by +-1. */
-    static float saturate (float x) noexcept { return x > 0.0f ? 1.0f - std::exp (-x) : std::exp (x) - 1.0f; }
+    static float saturate (float x) noexcept { return saturate (FloatVector4::broadcast (x)).get (0); }
+
+    /** The soft clipper on four values: 1 - e^-|x| with the sign of x, which is e^x - 1 below zero. */
+    static FloatVector4 saturate (FloatVector4 x) noexcept
+    {
+        return FloatVector4::copySign (FloatVector4::broadcast (1.0f) - vector_math::exp (FloatVector4() - FloatVector4::abs (x)), x);
+    }
 
 protected:
     void applyParameter (int32_t index, float value) override;

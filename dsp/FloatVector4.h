@@ -7,6 +7,7 @@
 #if defined (__SSE2__) || defined (_M_X64)
  #define VALMORA_USE_SSE 1
  #include <emmintrin.h>
+ #include <xmmintrin.h>
 #else
  #define VALMORA_USE_SSE 0
 #endif
@@ -31,9 +32,13 @@ struct FloatVector4
 
     float get (int lane) const noexcept
     {
-        alignas (16) float lanes[4];
-        _mm_store_ps (lanes, value);
-        return lanes[lane];
+        switch (lane)
+        {
+            case 0:  return _mm_cvtss_f32 (value);
+            case 1:  return _mm_cvtss_f32 (_mm_shuffle_ps (value, value, _MM_SHUFFLE (1, 1, 1, 1)));
+            case 2:  return _mm_cvtss_f32 (_mm_movehl_ps (value, value));
+            default: return _mm_cvtss_f32 (_mm_shuffle_ps (value, value, _MM_SHUFFLE (3, 3, 3, 3)));
+        }
     }
 
     friend FloatVector4 operator+ (FloatVector4 a, FloatVector4 b) noexcept { return _mm_add_ps (a.value, b.value); }
@@ -53,6 +58,27 @@ struct FloatVector4
         return _mm_or_ps (_mm_and_ps (mask, ifTrue.value), _mm_andnot_ps (mask, ifFalse.value));
     }
 
+    /** Lane-wise choice: where a >= b take ifTrue, else ifFalse (ifFalse where either is NaN). */
+    static FloatVector4 selectGreaterOrEqual (FloatVector4 a, FloatVector4 b, FloatVector4 ifTrue, FloatVector4 ifFalse) noexcept
+    {
+        const __m128 mask = _mm_cmpge_ps (a.value, b.value);
+        return _mm_or_ps (_mm_and_ps (mask, ifTrue.value), _mm_andnot_ps (mask, ifFalse.value));
+    }
+
+    /** Lanes whose sign bit is that of `sign` and whose magnitude is that of `magnitude`. */
+    static FloatVector4 copySign (FloatVector4 magnitude, FloatVector4 sign) noexcept
+    {
+        const __m128 signBit = _mm_set1_ps (-0.0f);
+        return _mm_or_ps (_mm_andnot_ps (signBit, magnitude.value), _mm_and_ps (signBit, sign.value));
+    }
+
+    /** The largest lane (NaN lanes are passed over unless all are NaN). */
+    float largest() const noexcept
+    {
+        const __m128 pairs = _mm_max_ps (value, _mm_movehl_ps (value, value));
+        return _mm_cvtss_f32 (_mm_max_ss (pairs, _mm_shuffle_ps (pairs, pairs, _MM_SHUFFLE (1, 1, 1, 1))));
+    }
+
     /** Lanes {0, 0, 1, 1} of this vector. */
     FloatVector4 duplicateLowPairs() const noexcept { return _mm_shuffle_ps (value, value, _MM_SHUFFLE (1, 1, 0, 0)); }
 
@@ -62,34 +88,35 @@ struct FloatVector4
     /** Lanes 0 and 1 of `low` followed by lanes 2 and 3 of `high`. */
     static FloatVector4 lowPairThenHighPair (FloatVector4 low, FloatVector4 high) noexcept { return _mm_shuffle_ps (low.value, high.value, _MM_SHUFFLE (3, 2, 1, 0)); }
 
+    /** Lane 0 of `first` followed by lanes 1 to 3 of `rest`. */
+    static FloatVector4 firstLaneThenRest (FloatVector4 first, FloatVector4 rest) noexcept { return _mm_move_ss (rest.value, first.value); }
+
     /** Sum of the four lanes, added as ((0 + 1) + 2) + 3. */
     float sum() const noexcept
     {
-        alignas (16) float lanes[4];
-        _mm_store_ps (lanes, value);
-        return ((lanes[0] + lanes[1]) + lanes[2]) + lanes[3];
+        // In registers, in the same order as written: the result is the same bit for bit.
+        const __m128 first = _mm_add_ss (value, _mm_shuffle_ps (value, value, _MM_SHUFFLE (1, 1, 1, 1)));
+        const __m128 second = _mm_add_ss (first, _mm_movehl_ps (value, value));
+        return _mm_cvtss_f32 (_mm_add_ss (second, _mm_shuffle_ps (value, value, _MM_SHUFFLE (3, 3, 3, 3))));
+    }
+
+    /** Lanes {2, 3, 2, 3} of this vector. */
+    FloatVector4 highPairInLowPair() const noexcept { return _mm_movehl_ps (value, value); }
+
+    /** The lane sums of four vectors at once: lane i of the result is rows[i].sum(), added in the
+        same order, so the results are the same bit for bit. */
+    static FloatVector4 sumsOf (const FloatVector4* rows) noexcept
+    {
+        __m128 r0 = rows[0].value, r1 = rows[1].value, r2 = rows[2].value, r3 = rows[3].value;
+        _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+        return _mm_add_ps (_mm_add_ps (_mm_add_ps (r0, r1), r2), r3);
     }
 
     /** True when any lane of a is greater than the same lane of b. */
     static bool anyGreater (FloatVector4 a, FloatVector4 b) noexcept { return _mm_movemask_ps (_mm_cmpgt_ps (a.value, b.value)) != 0; }
 
-    /** 2^n for lanes holding whole numbers n in -126 .. 127, built directly from the exponent bits. */
-    static FloatVector4 powerOfTwo (FloatVector4 wholeNumbers) noexcept
-    {
-        const __m128i biased = _mm_add_epi32 (_mm_cvttps_epi32 (wholeNumbers.value), _mm_set1_epi32 (127));
-        return _mm_castsi128_ps (_mm_slli_epi32 (biased, 23));
-    }
-
-    /** Splits lanes holding positive normal numbers into x = mantissa * 2^exponent with the mantissa
-        in [0.5, 1); returns the mantissa and stores the exponent (a whole number) in `exponent`. */
-    static FloatVector4 splitExponent (FloatVector4 x, FloatVector4& exponent) noexcept
-    {
-        const __m128i bits = _mm_castps_si128 (x.value);
-        const __m128i biased = _mm_srli_epi32 (_mm_and_si128 (bits, _mm_set1_epi32 (0x7f800000)), 23);
-        exponent = _mm_cvtepi32_ps (_mm_sub_epi32 (biased, _mm_set1_epi32 (126)));
-        const __m128i mantissa = _mm_or_si128 (_mm_and_si128 (bits, _mm_set1_epi32 ((int) 0x807fffff)), _mm_set1_epi32 (0x3f000000));
-        return _mm_castsi128_ps (mantissa);
-    }
+    /** True when any lane of a is greater than or equal to the same lane of b. */
+    static bool anyGreaterOrEqual (FloatVector4 a, FloatVector4 b) noexcept { return _mm_movemask_ps (_mm_cmpge_ps (a.value, b.value)) != 0; }
 #else
     float value[4];
 
@@ -126,40 +153,43 @@ struct FloatVector4
         return result;
     }
 
+    static FloatVector4 selectGreaterOrEqual (FloatVector4 a, FloatVector4 b, FloatVector4 ifTrue, FloatVector4 ifFalse) noexcept
+    {
+        FloatVector4 result;
+        for (int i = 0; i < 4; ++i)
+            result.value[i] = a.value[i] >= b.value[i] ? ifTrue.value[i] : ifFalse.value[i];
+        return result;
+    }
+
+    static FloatVector4 copySign (FloatVector4 magnitude, FloatVector4 sign) noexcept
+    {
+        return map (magnitude, sign, [] (float x, float y) { return std::copysign (x, y); });
+    }
+
+    float largest() const noexcept
+    {
+        const float low = value[2] > value[0] ? value[2] : value[0];
+        const float high = value[3] > value[1] ? value[3] : value[1];
+        return high > low ? high : low;
+    }
+
     FloatVector4 duplicateLowPairs() const noexcept { return { value[0], value[0], value[1], value[1] }; }
     FloatVector4 duplicateHighPairs() const noexcept { return { value[2], value[2], value[3], value[3] }; }
     static FloatVector4 lowPairThenHighPair (FloatVector4 low, FloatVector4 high) noexcept { return { low.value[0], low.value[1], high.value[2], high.value[3] }; }
+    static FloatVector4 firstLaneThenRest (FloatVector4 first, FloatVector4 rest) noexcept { return { first.value[0], rest.value[1], rest.value[2], rest.value[3] }; }
 
     float sum() const noexcept { return ((value[0] + value[1]) + value[2]) + value[3]; }
+    FloatVector4 highPairInLowPair() const noexcept { return { value[2], value[3], value[2], value[3] }; }
+    static FloatVector4 sumsOf (const FloatVector4* rows) noexcept { return { rows[0].sum(), rows[1].sum(), rows[2].sum(), rows[3].sum() }; }
 
     static bool anyGreater (FloatVector4 a, FloatVector4 b) noexcept
     {
         return a.value[0] > b.value[0] || a.value[1] > b.value[1] || a.value[2] > b.value[2] || a.value[3] > b.value[3];
     }
 
-    static FloatVector4 powerOfTwo (FloatVector4 wholeNumbers) noexcept
+    static bool anyGreaterOrEqual (FloatVector4 a, FloatVector4 b) noexcept
     {
-        FloatVector4 result;
-        for (int i = 0; i < 4; ++i)
-        {
-            const uint32_t bits = (uint32_t) ((int32_t) wholeNumbers.value[i] + 127) << 23;
-            std::memcpy (&result.value[i], &bits, sizeof (bits));
-        }
-        return result;
-    }
-
-    static FloatVector4 splitExponent (FloatVector4 x, FloatVector4& exponent) noexcept
-    {
-        FloatVector4 mantissa;
-        for (int i = 0; i < 4; ++i)
-        {
-            uint32_t bits;
-            std::memcpy (&bits, &x.value[i], sizeof (bits));
-            exponent.value[i] = (float) ((int32_t) ((bits & 0x7f800000u) >> 23) - 126);
-            bits = (bits & 0x807fffffu) | 0x3f000000u;
-            std::memcpy (&mantissa.value[i], &bits, sizeof (bits));
-        }
-        return mantissa;
+        return a.value[0] >= b.value[0] || a.value[1] >= b.value[1] || a.value[2] >= b.value[2] || a.value[3] >= b.value[3];
     }
 #endif
 

@@ -1,6 +1,7 @@
 #include "FourBandEQ.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 
 namespace
@@ -95,8 +96,8 @@ void FourBandEQ::reset()
     for (auto& section : bandSections)
         section.reset();
 
-    highSplit.reset();
-    compensationSplit.reset();
+    for (auto* section : { &highSplit[0], &highSplit[1], &compensationSplit[0], &compensationSplit[1] })
+        section->reset();
 }
 
 void FourBandEQ::setSampleRate (float newSampleRate)
@@ -137,9 +138,8 @@ void FourBandEQ::recomputeBand (int32_t band) noexcept
         if (frequency[3] != highSplitFrequency)
         {
             highSplitFrequency = frequency[3];
-            const auto coefficients = LinkwitzCoefficients::forCutoff ((double) highSplitFrequency, (double) splitSampleRate);
-            highSplit.designBoth (coefficients);
-            compensationSplit.designBoth (coefficients);
+            for (auto* section : { &highSplit[0], &highSplit[1], &compensationSplit[0], &compensationSplit[1] })
+                designSplit (*section, (double) highSplitFrequency, (double) splitSampleRate);
         }
 
         highGain = decibelsToGain (g);
@@ -217,41 +217,108 @@ void FourBandEQ::setBypassed (bool shouldBeBypassed)
     recomputeAllBands();
 }
 
-FloatVector4 FourBandEQ::laneFrame (const float* frame, int32_t numChannels) noexcept
+void FourBandEQ::designSplit (LinkwitzSection<FloatVector4>& section, double frequency, double rate) noexcept
 {
-    return { frame[0], frame[1 % numChannels], frame[2 % numChannels], frame[3 % numChannels] };
+    const auto coefficients = LinkwitzCoefficients::forCutoff (frequency, rate);
+    const float lowGain = (float) coefficients.lowPassGain;
+    const float highGain = (float) coefficients.highPassGain;
+
+    section.c1 = FloatVector4::broadcast ((float) coefficients.c1);
+    section.c2 = FloatVector4::broadcast ((float) coefficients.c2);
+    section.b0 = FloatVector4 (lowGain, lowGain, highGain, highGain);
+    section.k = FloatVector4 (2.0f, 2.0f, -2.0f, -2.0f);
 }
 
-void FourBandEQ::writeBack (FloatVector4 v, float* frame, int32_t numChannels) noexcept
+namespace
 {
-    for (int32_t channel = 0; channel < numChannels; ++channel)
-        frame[channel] = v.get (channel);
+/** Both channels in both halves of four lanes: {left, right, left, right}; a mono frame fills all
+    four with its one channel. */
+inline FloatVector4 laneFrame (const float* const* channels, int32_t numChannels, int32_t n) noexcept
+{
+    const float left = channels[0][n];
+    const float right = numChannels == 2 ? channels[1][n] : left;
+    return { left, right, left, right };
 }
+
+inline void writeBack (FloatVector4 v, float* const* channels, int32_t numChannels, int32_t n) noexcept
+{
+    channels[0][n] = v.get (0);
+
+    if (numChannels == 2)
+        channels[1][n] = v.get (1);
+}
+} // namespace
 
 bool FourBandEQ::processFrame (float* frame, int32_t numChannels)
 {
     if (numChannels > 2)
         return false;
 
-    // The lanes repeat the channels by index modulo the count, which needs at least one channel.
+    float* channels[2] = { frame, numChannels == 2 ? frame + 1 : frame };
+    return processRun (channels, numChannels, 1);
+}
+
+bool FourBandEQ::processRun (float* const* channels, int32_t numChannels, int32_t numFrames)
+{
+    if (numChannels > 2)
+        return false;
+
+    // The lanes repeat the channels, which needs at least one channel.
     if (numChannels < 1)
         return true;
 
-    FloatVector4 v = laneFrame (frame, numChannels);
+    const FloatVector4 gain = FloatVector4::broadcast (highGain);
 
-    for (auto& section : bandSections)
-        v = section.process (v);
+    // Step i runs section k on frame i - k, the last sections first, so every section takes the
+    // value the one before it produced a step earlier: the five sections of a frame overlap with
+    // those of its neighbours instead of waiting for each other. Each section still sees its
+    // frames in order, with the same arithmetic.
+    // Working copies of the filters, which the audio written below cannot alias, so their states
+    // can stay in registers.
+    CrossoverSection band0 = bandSections[0], band1 = bandSections[1], band2 = bandSections[2];
+    LinkwitzSection<FloatVector4> split0 = highSplit[0], split1 = highSplit[1];
+    FloatVector4 stage[4];
 
-    writeBack (v, frame, numChannels);
-    v = laneFrame (frame, numChannels);
+    for (int32_t step = 0; step < numFrames + 4; ++step)
+    {
+        if (step >= 4)
+        {
+            // Lanes 0, 1: the low half; lanes 2, 3: the high half.
+            const FloatVector4 halves = split1.process (stage[3]);
+            writeBack (halves.highPairInLowPair() * gain + halves, channels, numChannels, step - 4);
+        }
 
-    const FloatVector4 low = highSplit.lowPass (v);
-    const FloatVector4 high = highSplit.highPass (v);
-    writeBack (high * FloatVector4::broadcast (highGain) + low, frame, numChannels);
+        if (step >= 3 && step - 3 < numFrames)
+            stage[3] = split0.process (stage[2]);
+
+        if (step >= 2 && step - 2 < numFrames)
+            stage[2] = band2.process (stage[1]);
+
+        if (step >= 1 && step - 1 < numFrames)
+            stage[1] = band1.process (stage[0]);
+
+        if (step < numFrames)
+            stage[0] = band0.process (laneFrame (channels, numChannels, step));
+    }
+
+    bandSections[0] = band0;
+    bandSections[1] = band1;
+    bandSections[2] = band2;
+    highSplit[0] = split0;
+    highSplit[1] = split1;
     return true;
 }
 
-bool FourBandEQ::processCompensation (float* frame, int32_t numChannels, bool /*withDelay*/)
+bool FourBandEQ::processCompensation (float* frame, int32_t numChannels, bool withDelay)
+{
+    if (numChannels > 2)
+        return false;
+
+    float* channels[2] = { frame, numChannels == 2 ? frame + 1 : frame };
+    return compensateRun (channels, numChannels, 1, withDelay);
+}
+
+bool FourBandEQ::compensateRun (float* const* channels, int32_t numChannels, int32_t numFrames, bool /*withDelay*/)
 {
     if (numChannels > 2)
         return false;
@@ -262,7 +329,24 @@ bool FourBandEQ::processCompensation (float* frame, int32_t numChannels, bool /*
     // The band sections' compensation copies would be designed at 0 dB, where their numerator
     // equals their denominator and they pass every sample through bit for bit; only the high
     // split, with its high half at unity, shifts the phase.
-    const FloatVector4 v = laneFrame (frame, numChannels);
-    writeBack (compensationSplit.highPass (v) + compensationSplit.lowPass (v), frame, numChannels);
+    // As a two-step pipeline, like processRun.
+    LinkwitzSection<FloatVector4> split0 = compensationSplit[0], split1 = compensationSplit[1];
+    FloatVector4 first;
+
+    for (int32_t step = 0; step < numFrames + 1; ++step)
+    {
+        if (step >= 1)
+        {
+            const FloatVector4 halves = split1.process (first);
+            writeBack (halves.highPairInLowPair() + halves, channels, numChannels, step - 1);
+        }
+
+        if (step < numFrames)
+            first = split0.process (laneFrame (channels, numChannels, step));
+    }
+
+    compensationSplit[0] = split0;
+    compensationSplit[1] = split1;
+
     return true;
 }

@@ -20,7 +20,9 @@ public:
     void reset() override;
     void setSampleRate (float sampleRate) override;
     bool processFrame (float* frame, int32_t numChannels) override;
+    bool processRun (float* const* channels, int32_t numChannels, int32_t numFrames) override;
     bool processCompensation (float* frame, int32_t numChannels, bool withDelay) override;
+    bool compensateRun (float* const* channels, int32_t numChannels, int32_t numFrames, bool withDelay) override;
 
     int32_t getNumMacros() const override { return 2; }
     ParameterDescriptor getMacroDescriptor (int32_t index) const override;
@@ -38,8 +40,8 @@ private:
     void recomputeAllBands() noexcept;
     float effectiveGainDb (int32_t band) const noexcept;
 
-    static FloatVector4 laneFrame (const float* frame, int32_t numChannels) noexcept;
-    static void writeBack (FloatVector4 v, float* frame, int32_t numChannels) noexcept;
+    /** Designs a split section with its low-pass in lanes 0, 1 and its high-pass in lanes 2, 3. */
+    static void designSplit (LinkwitzSection<FloatVector4>& section, double frequency, double sampleRate) noexcept;
 
     float sampleRate = 44100.0f;
     float gainDb[4] {};
@@ -54,8 +56,11 @@ private:
     // Low shelf, peak 1, peak 2, in transposed direct form II.
     CrossoverSection bandSections[3];
 
-    LinkwitzFilter<FloatVector4> highSplit;
-    LinkwitzFilter<FloatVector4> compensationSplit;
+    // The high split: two sections of a Linkwitz-Riley pair, the low-pass of both channels in
+    // lanes 0 and 1 and the high-pass in lanes 2 and 3, so one pass of four lanes filters both
+    // halves. The same again with its own state for the compensation path.
+    LinkwitzSection<FloatVector4> highSplit[2];
+    LinkwitzSection<FloatVector4> compensationSplit[2];
     float highSplitFrequency = 0.0f;
     float highGain = 1.0f;
     float splitSampleRate = 44100.0f;

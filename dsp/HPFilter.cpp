@@ -1,5 +1,7 @@
 #include "HPFilter.h"
 
+#include <initializer_list>
+
 namespace
 {
 const ParameterDescriptor hpFilterParameters[] = {
@@ -20,11 +22,10 @@ void HPFilter::reset()
     rampRemaining = 0;
     currentCutoff = targetCutoff;
 
+    mainFilter.reset();
+
     for (int channel = 0; channel < 2; ++channel)
-    {
-        mainFilters[channel].reset();
         compensationFilters[channel].reset();
-    }
 
     // Designed here rather than on the next frame so that the compensation path is a proper
     // all-pass even when it runs before the first processed frame.
@@ -48,11 +49,10 @@ void HPFilter::designFilters (float cutoff) noexcept
     // One tangent serves all twelve sections: they share the cutoff and the rate.
     const auto coefficients = LinkwitzCoefficients::forCutoff ((double) cutoff, (double) sampleRate);
 
+    mainFilter.designHighPass (coefficients);
+
     for (int channel = 0; channel < 2; ++channel)
-    {
-        mainFilters[channel].designHighPass (coefficients);
         compensationFilters[channel].designBoth (coefficients);
-    }
 }
 
 void HPFilter::applyParameter (int32_t /*index*/, float value)
@@ -65,11 +65,8 @@ void HPFilter::applyParameter (int32_t /*index*/, float value)
     cutoffIncrement = (targetCutoff - currentCutoff) / (float) rampLength;
 }
 
-bool HPFilter::processFrame (float* frame, int32_t numChannels)
+void HPFilter::advanceCutoff() noexcept
 {
-    if (numChannels > 2)
-        return false;
-
     float cutoff = targetCutoff;
 
     if (rampRemaining > 0)
@@ -82,12 +79,77 @@ bool HPFilter::processFrame (float* frame, int32_t numChannels)
 
     if (cutoff != designedCutoff)
         designFilters (cutoff);
+}
 
-    if (bypassed)
+bool HPFilter::processFrame (float* frame, int32_t numChannels)
+{
+    if (numChannels > 2)
+        return false;
+
+    float* channels[2] = { frame, numChannels == 2 ? frame + 1 : frame };
+    return processRun (channels, numChannels, 1);
+}
+
+bool HPFilter::processRun (float* const* channels, int32_t numChannels, int32_t numFrames)
+{
+    if (numChannels > 2)
+        return false;
+
+    // Stereo at a settled cutoff, the common case: the two sections as a two-step pipeline (the
+    // second on the frame before the first's), on working copies that the audio written cannot
+    // alias, so the states stay in registers. Same arithmetic per frame as below.
+    if (numChannels == 2 && ! bypassed && rampRemaining == 0 && targetCutoff == designedCutoff)
+    {
+        LinkwitzSection<DoubleVector2> first = mainFilter.highPass1, second = mainFilter.highPass2;
+        DoubleVector2 between;
+
+        for (int32_t step = 0; step < numFrames + 1; ++step)
+        {
+            if (step >= 1)
+            {
+                const DoubleVector2 y = second.process (between).roundedToFloat();
+                channels[0][step - 1] = (float) y.first();
+                channels[1][step - 1] = (float) y.second();
+            }
+
+            if (step < numFrames)
+                between = first.process (DoubleVector2 ((double) channels[0][step], (double) channels[1][step])).roundedToFloat();
+        }
+
+        mainFilter.highPass1 = first;
+        mainFilter.highPass2 = second;
         return true;
+    }
 
-    for (int32_t channel = 0; channel < numChannels; ++channel)
-        frame[channel] = (float) mainFilters[channel].highPass ((double) frame[channel]);
+    for (int32_t n = 0; n < numFrames; ++n)
+    {
+        // The glide and the designs advance even while bypassed.
+        advanceCutoff();
+
+        if (bypassed || numChannels < 1)
+            continue;
+
+        if (numChannels == 2)
+        {
+            const DoubleVector2 y = mainFilter.highPass (DoubleVector2 ((double) channels[0][n], (double) channels[1][n]));
+            channels[0][n] = (float) y.first();
+            channels[1][n] = (float) y.second();
+        }
+        else
+        {
+            // A mono frame uses only the left filter; the right one keeps its state.
+            const LinkwitzSection<DoubleVector2> keep[2] = { mainFilter.highPass1, mainFilter.highPass2 };
+            const DoubleVector2 y = mainFilter.highPass (DoubleVector2::broadcast ((double) channels[0][n]));
+            channels[0][n] = (float) y.first();
+
+            for (auto* section : { &mainFilter.highPass1, &mainFilter.highPass2 })
+            {
+                const auto& kept = keep[section == &mainFilter.highPass1 ? 0 : 1];
+                section->w1 = DoubleVector2::firstLaneThenRest (section->w1, kept.w1);
+                section->w2 = DoubleVector2::firstLaneThenRest (section->w2, kept.w2);
+            }
+        }
+    }
 
     return true;
 }

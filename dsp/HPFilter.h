@@ -19,6 +19,7 @@ public:
     void reset() override;
     void setSampleRate (float sampleRate) override;
     bool processFrame (float* frame, int32_t numChannels) override;
+    bool processRun (float* const* channels, int32_t numChannels, int32_t numFrames) override;
     bool processCompensation (float* frame, int32_t numChannels, bool withDelay) override;
 
     /** The cutoff the filters are designed for at the moment (the glide position). */
@@ -33,7 +34,10 @@ protected:
 private:
     void designFilters (float cutoff) noexcept;
 
-    LinkwitzFilter<double> mainFilters[2];
+    /** Advances the cutoff glide by one frame and redesigns the filters when the cutoff moved. */
+    void advanceCutoff() noexcept;
+
+    LinkwitzFilter<DoubleVector2> mainFilter;   // left channel in lane 0, right in lane 1
     LinkwitzFilter<double> compensationFilters[2];
 
     float designedCutoff = 0.0f;

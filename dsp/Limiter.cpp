@@ -1,4 +1,5 @@
 #include "Limiter.h"
+#include "VectorMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,34 +95,89 @@ void Limiter::setBypassed (bool shouldBeBypassed)
     updateThresholds();
 }
 
-float Limiter::applyCeiling (float x, float& heldGainDb) const noexcept
+void Limiter::applyCeiling (float* const* channels, int32_t numChannels, int32_t count) noexcept
 {
-    const float magnitude = std::fabs (x);
-    float targetDb = 0.0f;
+    const int32_t groups = (count + 3) / 4;
+    alignas (16) float x[2][maxRunLength];
+    alignas (16) float target[2][maxRunLength];
 
-    // Below the ceiling the target is no reduction; the log is only needed above it.
-    if (magnitude >= ceilingGain && magnitude <= std::numeric_limits<float>::max())
+    const FloatVector4 ceiling = FloatVector4::broadcast (ceilingGain);
+    const FloatVector4 ceilingLevel = FloatVector4::broadcast (ceilingDb);
+    const FloatVector4 largestFinite = FloatVector4::broadcast (std::numeric_limits<float>::max());
+
+    // The reduction each sample asks for: none below the ceiling, where no logarithm is needed.
+    for (int32_t channel = 0; channel < numChannels; ++channel)
     {
-        const float levelDb = 20.0f * std::log10 (magnitude);
+        std::copy (channels[channel], channels[channel] + count, x[channel]);
+        std::fill (x[channel] + count, x[channel] + groups * 4, 0.0f);
 
-        if (levelDb >= ceilingDb)
-            targetDb = ceilingDb - levelDb;
+        for (int32_t group = 0; group < groups; ++group)
+        {
+            const FloatVector4 magnitude = FloatVector4::abs (FloatVector4::load (x[channel] + 4 * group));
+            FloatVector4 result;
+
+            if (FloatVector4::anyGreaterOrEqual (magnitude, ceiling))
+            {
+                const FloatVector4 levelDb = vector_math::gainToDecibels (magnitude);
+                result = FloatVector4::selectGreaterOrEqual (levelDb, ceilingLevel, ceilingLevel - levelDb, FloatVector4());
+                result = FloatVector4::selectGreaterOrEqual (magnitude, ceiling, result, FloatVector4());
+                result = FloatVector4::selectGreaterOrEqual (largestFinite, magnitude, result, FloatVector4());
+            }
+
+            result.store (target[channel] + 4 * group);
+        }
     }
 
-    // Less reduction than held: release smoothly. More: take it at once.
-    if (targetDb > heldGainDb)
-        targetDb = ceilingReleaseCoeff * heldGainDb + (1.0f - ceilingReleaseCoeff) * targetDb;
+    // Less reduction than held: release smoothly. More: take it at once. The two channels' held
+    // gains are independent recursions, so they run in the same loop.
+    float held[2] = { ceilingGainDb[0], ceilingGainDb[1] };
+    bool anyReduction = false;
 
-    heldGainDb = targetDb;
-    float y = targetDb < 0.0f ? x * std::exp (targetDb * decibelsToGainFactor) : x;
+    for (int32_t n = 0; n < count; ++n)
+    {
+        for (int32_t channel = 0; channel < numChannels; ++channel)
+        {
+            float t = target[channel][n];
 
-    // Rounding in the log and the exponential can leave a sample a few units in the last place
-    // above the ceiling, and an infinite sample has no finite gain at all; either way the output
-    // must not pass the ceiling.
-    if (! bypassed && ! (std::fabs (y) <= ceilingGain))
-        y = std::isnan (x) ? 0.0f : std::copysign (ceilingGain, x);
+            if (t > held[channel])
+                t = ceilingReleaseCoeff * held[channel] + (1.0f - ceilingReleaseCoeff) * t;
 
-    return y;
+            held[channel] = t;
+            target[channel][n] = t;
+            anyReduction = anyReduction || t < 0.0f;
+        }
+    }
+
+    for (int32_t channel = 0; channel < numChannels; ++channel)
+    {
+        ceilingGainDb[channel] = held[channel];
+        std::fill (target[channel] + count, target[channel] + groups * 4, 0.0f);
+
+        for (int32_t group = 0; group < groups; ++group)
+        {
+            const FloatVector4 input = FloatVector4::load (x[channel] + 4 * group);
+            FloatVector4 y = input;
+
+            if (anyReduction)
+            {
+                const FloatVector4 t = FloatVector4::load (target[channel] + 4 * group);
+                y = FloatVector4::selectGreater (FloatVector4(), t, input * vector_math::exp (t * FloatVector4::broadcast (decibelsToGainFactor)), input);
+            }
+
+            // Rounding in the log and the exponential can leave a sample a few units in the last
+            // place above the ceiling, and an infinite sample has no finite gain at all; either
+            // way the output must not pass the ceiling. A NaN sample leaves as silence.
+            if (! bypassed)
+            {
+                const FloatVector4 clipped = FloatVector4::selectGreaterOrEqual (input, input, FloatVector4::copySign (ceiling, input), FloatVector4());
+                y = FloatVector4::selectGreaterOrEqual (ceiling, FloatVector4::abs (y), y, clipped);
+            }
+
+            y.store (x[channel] + 4 * group);
+        }
+
+        std::copy (x[channel], x[channel] + count, channels[channel]);
+    }
 }
 
 bool Limiter::processFrame (float* frame, int32_t numChannels)
@@ -132,24 +188,54 @@ bool Limiter::processFrame (float* frame, int32_t numChannels)
     if (numChannels < 1)
         return true;
 
-    const float left = frame[0];
-    const float right = numChannels == 2 ? frame[1] : frame[0];
+    float left = frame[0];
+    float right = numChannels == 2 ? frame[1] : frame[0];
+    float* channels[2] = { &left, &right };
+    processRun (channels, numChannels, 1);
 
-    if (! bypassed)
-    {
-        float largest = std::max (left * left, numChannels == 2 ? right * right : 0.0f);
-
-        if (largest > 1.0f)
-            raiseHeldValue (clipMeter, (largest - 1.0f) * 0.5f);
-    }
-
-    const float level = (std::fabs (left) + std::fabs (right)) * 0.5f;
-    const CompressorCore::Output out = core.process (level, true, left, right);
-
-    frame[0] = applyCeiling (out.left, ceilingGainDb[0]);
+    frame[0] = left;
 
     if (numChannels == 2)
-        frame[1] = applyCeiling (out.right, ceilingGainDb[1]);
+        frame[1] = right;
+
+    return true;
+}
+
+bool Limiter::processRun (float* const* channels, int32_t numChannels, int32_t numFrames)
+{
+    if (numChannels > 2)
+        return false;
+
+    if (numChannels < 1)
+        return true;
+
+    for (int32_t start = 0; start < numFrames; start += maxRunLength)
+    {
+        const int32_t count = std::min (maxRunLength, numFrames - start);
+        float* left = channels[0] + start;
+        float monoRight[maxRunLength];
+        float levels[maxRunLength];
+        float* right = numChannels == 2 ? channels[1] + start : std::copy (left, left + count, monoRight) - count;
+
+        if (! bypassed)
+        {
+            float largest = 0.0f;
+
+            for (int32_t n = 0; n < count; ++n)
+                largest = std::max ({ largest, left[n] * left[n], numChannels == 2 ? right[n] * right[n] : 0.0f });
+
+            if (largest > 1.0f)
+                raiseHeldValue (clipMeter, (largest - 1.0f) * 0.5f);
+        }
+
+        for (int32_t n = 0; n < count; ++n)
+            levels[n] = (std::fabs (left[n]) + std::fabs (right[n])) * 0.5f;
+
+        core.processRun (levels, true, left, right, count);
+
+        float* const run[2] = { left, right };
+        applyCeiling (run, numChannels, count);
+    }
 
     return true;
 }

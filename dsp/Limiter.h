@@ -31,6 +31,7 @@ public:
     void reset() override;
     void setSampleRate (float rate) override;
     bool processFrame (float* frame, int32_t numChannels) override;
+    bool processRun (float* const* channels, int32_t numChannels, int32_t numFrames) override;
     bool processCompensation (float* frame, int32_t numChannels, bool withDelay) override;
 
     /** Returns the held clip measure ((v^2 - 1) / 2 of the largest sample above full scale) and
@@ -45,7 +46,9 @@ protected:
 private:
     void updateThresholds() noexcept;
     void updateReleases() noexcept;
-    float applyCeiling (float x, float& heldGainDb) const noexcept;
+    /** The ceiling stage over a run (at most maxRunLength frames) of one or two channels, in
+        place; the channels' held gains move side by side. */
+    void applyCeiling (float* const* channels, int32_t numChannels, int32_t count) noexcept;
 
     CompressorCore core { windowSeconds };
     float thresholdParam = 0.0f;

@@ -38,6 +38,43 @@ struct LinkwitzCoefficients
     }
 };
 
+/** Two doubles side by side (SSE2 on x86-64): the high-pass filter's two channels in one pass,
+    each lane computing exactly what a scalar double would. */
+struct DoubleVector2
+{
+#if VALMORA_USE_SSE
+    __m128d value = _mm_setzero_pd();
+
+    DoubleVector2() noexcept = default;
+    DoubleVector2 (__m128d v) noexcept : value (v) {}
+    DoubleVector2 (double first, double second) noexcept : value (_mm_setr_pd (first, second)) {}
+    static DoubleVector2 broadcast (double x) noexcept { return _mm_set1_pd (x); }
+    double first() const noexcept { return _mm_cvtsd_f64 (value); }
+    double second() const noexcept { return _mm_cvtsd_f64 (_mm_unpackhi_pd (value, value)); }
+
+    /** Each lane rounded to float precision and back. */
+    DoubleVector2 roundedToFloat() const noexcept { return _mm_cvtps_pd (_mm_cvtpd_ps (value)); }
+
+    /** Lane 0 of `first` and lane 1 of `rest`. */
+    static DoubleVector2 firstLaneThenRest (DoubleVector2 first, DoubleVector2 rest) noexcept { return _mm_move_sd (rest.value, first.value); }
+
+    friend DoubleVector2 operator+ (DoubleVector2 a, DoubleVector2 b) noexcept { return _mm_add_pd (a.value, b.value); }
+    friend DoubleVector2 operator* (DoubleVector2 a, DoubleVector2 b) noexcept { return _mm_mul_pd (a.value, b.value); }
+#else
+    double lanes[2] = { 0.0, 0.0 };
+
+    DoubleVector2() noexcept = default;
+    DoubleVector2 (double a, double b) noexcept : lanes { a, b } {}
+    static DoubleVector2 broadcast (double x) noexcept { return { x, x }; }
+    double first() const noexcept { return lanes[0]; }
+    double second() const noexcept { return lanes[1]; }
+    DoubleVector2 roundedToFloat() const noexcept { return { (double) (float) lanes[0], (double) (float) lanes[1] }; }
+    static DoubleVector2 firstLaneThenRest (DoubleVector2 first, DoubleVector2 rest) noexcept { return { first.lanes[0], rest.lanes[1] }; }
+    friend DoubleVector2 operator+ (DoubleVector2 a, DoubleVector2 b) noexcept { return { a.lanes[0] + b.lanes[0], a.lanes[1] + b.lanes[1] }; }
+    friend DoubleVector2 operator* (DoubleVector2 a, DoubleVector2 b) noexcept { return { a.lanes[0] * b.lanes[0], a.lanes[1] * b.lanes[1] }; }
+#endif
+};
+
 namespace linkwitz_detail
 {
 template <typename Sample>
@@ -45,6 +82,8 @@ Sample fromDouble (double value) noexcept
 {
     if constexpr (std::is_same_v<Sample, double>)
         return value;
+    else if constexpr (std::is_same_v<Sample, DoubleVector2>)
+        return Sample::broadcast (value);
     else
         return Sample::broadcast ((float) value);
 }
@@ -56,6 +95,8 @@ Sample roundToFloat (Sample value) noexcept
 {
     if constexpr (std::is_same_v<Sample, double>)
         return (double) (float) value;
+    else if constexpr (std::is_same_v<Sample, DoubleVector2>)
+        return value.roundedToFloat();
     else
         return value;
 }

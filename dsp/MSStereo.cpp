@@ -1,5 +1,6 @@
 #include "MSStereo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -114,34 +115,65 @@ bool MSStereo::processFrame (float* frame, int32_t numChannels)
     if (numChannels != 2)
         return false;
 
-    const float mid = frame[0] + frame[1];
-    const float side = frame[0] - frame[1];
+    float* channels[2] = { frame, frame + 1 };
+    return processRun (channels, 2, 1);
+}
 
-    FloatVector4 midBands, sideBands;
-    midSideChains.split (mid, side, midBands, sideBands);
+bool MSStereo::processRun (float* const* channels, int32_t numChannels, int32_t numFrames)
+{
+    if (numChannels != 2)
+        return false;
 
-    const float midOut = (midBands * midBandGains).sum() * midGain;
-    const float sideOut = (sideBands * sideBandGains).sum() * sideGain;
+    float* const left = channels[0];
+    float* const right = channels[1];
 
-    frame[0] = (midOut + sideOut) * 0.5f;
-    frame[1] = (midOut - sideOut) * 0.5f;
+    for (int32_t start = 0; start < numFrames; start += maxRunLength)
+    {
+        const int32_t count = std::min (maxRunLength, numFrames - start);
+        float mid[maxRunLength], side[maxRunLength];
+        FloatVector4 midBands[maxRunLength], sideBands[maxRunLength];
+
+        for (int32_t n = 0; n < count; ++n)
+        {
+            mid[n] = left[start + n] + right[start + n];
+            side[n] = left[start + n] - right[start + n];
+        }
+
+        midSideChains.splitRun (mid, side, count, midBands, sideBands);
+
+        for (int32_t n = 0; n < count; ++n)
+        {
+            const float midOut = (midBands[n] * midBandGains).sum() * midGain;
+            const float sideOut = (sideBands[n] * sideBandGains).sum() * sideGain;
+
+            left[start + n] = (midOut + sideOut) * 0.5f;
+            right[start + n] = (midOut - sideOut) * 0.5f;
+        }
+    }
+
     return true;
 }
 
-bool MSStereo::processCompensation (float* frame, int32_t numChannels, bool /*withDelay*/)
+bool MSStereo::processCompensation (float* frame, int32_t numChannels, bool withDelay)
+{
+    if (numChannels > 2)
+        return false;
+
+    float* channels[2] = { frame, numChannels == 2 ? frame + 1 : frame };
+    return compensateRun (channels, numChannels, 1, withDelay);
+}
+
+bool MSStereo::compensateRun (float* const* channels, int32_t numChannels, int32_t numFrames, bool /*withDelay*/)
 {
     if (numChannels > 2)
         return false;
 
     // A mono frame is not processed by processFrame, so the path that aligns with it must not be
     // phase-shifted either; all-passing it here would comb-filter the sum of the two paths.
-    if (numChannels == 1)
+    if (numChannels != 2)
         return true;
 
-    FloatVector4 left, right;
-    compensationChains.split (frame[0], frame[1], left, right);
-    frame[0] = left.sum();
-    frame[1] = right.sum();
-
+    // The four bands sum to the all-passes of the three crossovers.
+    compensationChains.sumBands (channels[0], channels[1], numFrames);
     return true;
 }

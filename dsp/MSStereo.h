@@ -19,7 +19,9 @@ public:
     void reset() override;
     void setSampleRate (float sampleRate) override;
     bool processFrame (float* frame, int32_t numChannels) override;
+    bool processRun (float* const* channels, int32_t numChannels, int32_t numFrames) override;
     bool processCompensation (float* frame, int32_t numChannels, bool withDelay) override;
+    bool compensateRun (float* const* channels, int32_t numChannels, int32_t numFrames, bool withDelay) override;
 
     int32_t getNumMacros() const override { return 1; }
     ParameterDescriptor getMacroDescriptor (int32_t index) const override;

@@ -1,7 +1,7 @@
 #include "MultibandCompressor.h"
 
 #include "CompressorCore.h"
-#include "DynamicsVectorMath.h"
+#include "VectorMath.h"
 
 #include <algorithm>
 
@@ -158,10 +158,13 @@ void MultibandCompressor::updateBand (int32_t band) noexcept
 
 void MultibandCompressor::updateGainComputer() noexcept
 {
-    float kneeLow[numBands], kneeHigh[numBands], kneeScale[numBands];
+    float kneeLow[numBands], kneeHigh[numBands], kneeScale[numBands], limit[numBands];
+    anyAutoRelease = false;
 
     for (int32_t band = 0; band < numBands; ++band)
     {
+        limit[band] = CompressorCore::shortReleaseEnvelopeLimit (makeupDb[band]);
+        anyAutoRelease = anyAutoRelease || autoReleaseFlags[band] > 0.5f;
         kneeLow[band] = thresholdDb[band] - halfKnee[band];
         kneeHigh[band] = thresholdDb[band] + halfKnee[band];
         // A hard knee never takes the knee branch; 0 keeps the unused lane finite.
@@ -175,6 +178,7 @@ void MultibandCompressor::updateGainComputer() noexcept
     slopeVector = toVector (slope);
     makeupVector = toVector (makeupDb);
     autoReleaseVector = toVector (autoReleaseFlags);
+    shortReleaseLimit = toVector (limit);
 }
 
 void MultibandCompressor::setMacroValue (int32_t index, float value)
@@ -266,88 +270,172 @@ bool MultibandCompressor::processFrame (float* frame, int32_t numChannels)
     if (numChannels > 2)
         return false;
 
+    float* channels[2] = { frame, numChannels == 2 ? frame + 1 : frame };
+    return processRun (channels, numChannels, 1);
+}
+
+bool MultibandCompressor::processRun (float* const* channels, int32_t numChannels, int32_t numFrames)
+{
+    if (numChannels > 2)
+        return false;
+
     if (numChannels < 1)
         return true;
 
-    const float inputLeft = frame[0];
-    const float inputRight = numChannels == 2 ? frame[1] : inputLeft;
-
-    FloatVector4 bandsLeft, bandsRight;
-    mainChains.split (inputLeft, inputRight, bandsLeft, bandsRight);
-
-    // The bands leave the lookahead line one window late; the detector works on them now.
-    FloatVector4* writeSlot = lookahead.get() + 2 * lookaheadWrite;
-    writeSlot[0] = bandsLeft;
-    writeSlot[1] = bandsRight;
-    const FloatVector4* readSlot = lookahead.get() + 2 * lookaheadRead;
-    const FloatVector4 delayedLeft = readSlot[0];
-    const FloatVector4 delayedRight = readSlot[1];
-
-    if (++lookaheadWrite == lookaheadCapacity)
-        lookaheadWrite = 0;
-
-    if (++lookaheadRead == lookaheadCapacity)
-        lookaheadRead = 0;
-
     const FloatVector4 zero;
     const FloatVector4 one = FloatVector4::broadcast (1.0f);
+    const FloatVector4 half = FloatVector4::broadcast (0.5f);
     const FloatVector4 silence = FloatVector4::broadcast (silentLevel);
-    const FloatVector4 level = (FloatVector4::abs (bandsLeft) + FloatVector4::abs (bandsRight)) * FloatVector4::broadcast (0.5f);
 
-    FloatVector4 targetSquared;
-
-    if (FloatVector4::anyGreater (level, silence))
+    for (int32_t start = 0; start < numFrames; start += maxRunLength)
     {
-        const FloatVector4 levelDb = dynamics_math::gainToDecibels (FloatVector4::max (level, silence));
-        const FloatVector4 aboveKnee = slopeVector * (levelDb - thresholdVector);
-        const FloatVector4 kneeDistance = levelDb - kneeLowVector;
-        const FloatVector4 inKnee = kneeScaleVector * kneeDistance * kneeDistance;
+        const int32_t count = std::min (maxRunLength, numFrames - start);
+        float* const left = channels[0] + start;
+        const float* const right = (numChannels == 2 ? channels[1] : channels[0]) + start;
 
-        FloatVector4 reduction = FloatVector4::selectGreater (kneeHighVector, levelDb, inKnee, aboveKnee);
-        reduction = FloatVector4::selectGreater (kneeLowVector, levelDb, zero, reduction);
-        reduction = FloatVector4::selectGreater (level, silence, reduction, zero);
-        targetSquared = reduction * reduction;
-    }
+        FloatVector4 delayedLeft[maxRunLength], delayedRight[maxRunLength];
+        FloatVector4 level[maxRunLength], netGainDb[maxRunLength];
 
-    const FloatVector4 c = FloatVector4::selectGreater (targetSquared, envelope, attackCoeff, releaseCoeff);
-    envelope = targetSquared * c + (one - c) * envelope;
-    const FloatVector4 reductionDb = FloatVector4::sqrt (envelope);
-    const FloatVector4 netGainDb = makeupVector - reductionDb;
+        // Split; the bands leave the lookahead line one window late while the detector works on
+        // them now. A mono frame feeds its one channel to both chains.
+        FloatVector4 allBandsLeft[maxRunLength], allBandsRight[maxRunLength];
+        mainChains.splitRun (left, right, count, allBandsLeft, allBandsRight);
 
-    // The meters hold the largest reduction in dB; the reader turns it into 1 - 10^(-dB/20),
-    // which grows with the reduction, so the frame loop needs no exponential for them.
-    alignas (16) float reductionLanes[numBands];
-    reductionDb.store (reductionLanes);
+        for (int32_t n = 0; n < count; ++n)
+        {
+            const FloatVector4 bandsLeft = allBandsLeft[n];
+            const FloatVector4 bandsRight = allBandsRight[n];
 
-    for (int32_t band = 0; band < numBands; ++band)
-        raiseHeldValue (bandMeter[band], reductionLanes[band]);
+            FloatVector4* writeSlot = lookahead.get() + 2 * lookaheadWrite;
+            writeSlot[0] = bandsLeft;
+            writeSlot[1] = bandsRight;
+            const FloatVector4* readSlot = lookahead.get() + 2 * lookaheadRead;
+            delayedLeft[n] = readSlot[0];
+            delayedRight[n] = readSlot[1];
 
-    // The release for the next frame: the automatic choice where a band asks for it.
-    const FloatVector4 automatic = FloatVector4::selectGreater (netGainDb, FloatVector4::broadcast (CompressorCore::automaticReleaseSwitchDb),
-                                                                FloatVector4::broadcast (automaticShortCoeff),
-                                                                FloatVector4::broadcast (automaticLongCoeff));
-    releaseCoeff = FloatVector4::selectGreater (autoReleaseVector, FloatVector4::broadcast (0.5f), automatic, parameterReleaseCoeff);
+            if (++lookaheadWrite == lookaheadCapacity)
+                lookaheadWrite = 0;
 
-    const FloatVector4 rampDb (bandGainRamps[0].next(), bandGainRamps[1].next(), bandGainRamps[2].next(), bandGainRamps[3].next());
+            if (++lookaheadRead == lookaheadCapacity)
+                lookaheadRead = 0;
 
-    FloatVector4 gain;
+            level[n] = (FloatVector4::abs (bandsLeft) + FloatVector4::abs (bandsRight)) * half;
+        }
 
-    if (bypassed)
-    {
-        gain = dynamics_math::decibelsToGain (netGainDb);
-    }
-    else
-    {
+        // The squared target reduction of each band; silent bands (and frames) need no logarithm.
+        FloatVector4* const targetSquared = level;
+
+        for (int32_t n = 0; n < count; ++n)
+        {
+            const FloatVector4 bandLevel = level[n];
+
+            if (! FloatVector4::anyGreater (bandLevel, silence))
+            {
+                targetSquared[n] = zero;
+                continue;
+            }
+
+            const FloatVector4 levelDb = vector_math::gainToDecibels (FloatVector4::max (bandLevel, silence));
+            const FloatVector4 aboveKnee = slopeVector * (levelDb - thresholdVector);
+            const FloatVector4 kneeDistance = levelDb - kneeLowVector;
+            const FloatVector4 inKnee = kneeScaleVector * kneeDistance * kneeDistance;
+
+            FloatVector4 reduction = FloatVector4::selectGreater (kneeHighVector, levelDb, inKnee, aboveKnee);
+            reduction = FloatVector4::selectGreater (kneeLowVector, levelDb, zero, reduction);
+            reduction = FloatVector4::selectGreater (bandLevel, silence, reduction, zero);
+            targetSquared[n] = reduction * reduction;
+        }
+
+        // The envelopes, frame by frame: the only recursion. Each frame computes the envelope with
+        // the attack and with the release coefficient and then picks, so the choice never waits in
+        // line before the arithmetic. The release for the next frame is the automatic choice where
+        // a band asks for it, decided on the envelope itself (see shortReleaseEnvelopeLimit).
+        FloatVector4 e = envelope;
+        FloatVector4 largestReduction;
+        const FloatVector4 keepAttack = one - attackCoeff;
+        const FloatVector4 shortCoeff = FloatVector4::broadcast (automaticShortCoeff);
+        const FloatVector4 keepShort = one - shortCoeff;
+        const FloatVector4 longCoeff = FloatVector4::broadcast (automaticLongCoeff);
+        const FloatVector4 keepLong = one - longCoeff;
+        const FloatVector4 keepParameter = one - parameterReleaseCoeff;
+        FloatVector4 keepRelease = one - releaseCoeff;
+
+        for (int32_t n = 0; n < count; ++n)
+        {
+            const FloatVector4 target = targetSquared[n];
+            const FloatVector4 attacked = target * attackCoeff + keepAttack * e;
+            const FloatVector4 released = target * releaseCoeff + keepRelease * e;
+            e = FloatVector4::selectGreater (target, e, attacked, released);
+
+            const FloatVector4 reductionDb = FloatVector4::sqrt (e);
+            netGainDb[n] = makeupVector - reductionDb;
+            largestReduction = FloatVector4::max (largestReduction, reductionDb);
+
+            if (anyAutoRelease)
+            {
+                releaseCoeff = FloatVector4::selectGreater (autoReleaseVector, half, FloatVector4::selectGreater (shortReleaseLimit, e, shortCoeff, longCoeff),
+                                                            parameterReleaseCoeff);
+                keepRelease = FloatVector4::selectGreater (autoReleaseVector, half, FloatVector4::selectGreater (shortReleaseLimit, e, keepShort, keepLong),
+                                                           keepParameter);
+            }
+            else
+            {
+                releaseCoeff = parameterReleaseCoeff;
+                keepRelease = keepParameter;
+            }
+        }
+
+        envelope = e;
+
+        // The meters hold the largest reduction in dB; the reader turns it into 1 - 10^(-dB/20),
+        // which grows with the reduction, so the frame loop needs no exponential for them.
+        alignas (16) float reductionLanes[numBands];
+        largestReduction.store (reductionLanes);
+
+        for (int32_t band = 0; band < numBands; ++band)
+            raiseHeldValue (bandMeter[band], reductionLanes[band]);
+
         // Compressor gain and band gain share one exponential.
         const FloatVector4 enabled (bandEnabled[0].load (std::memory_order_relaxed), bandEnabled[1].load (std::memory_order_relaxed),
                                     bandEnabled[2].load (std::memory_order_relaxed), bandEnabled[3].load (std::memory_order_relaxed));
-        gain = dynamics_math::decibelsToGain (netGainDb + rampDb) * enabled;
+
+        // Between changes of the band gains the ramps stand at their targets for the whole run.
+        const bool rampsMoving = bandGainRamps[0].remaining > 0 || bandGainRamps[1].remaining > 0
+                                 || bandGainRamps[2].remaining > 0 || bandGainRamps[3].remaining > 0;
+        const FloatVector4 rampTargets (bandGainRamps[0].target, bandGainRamps[1].target, bandGainRamps[2].target, bandGainRamps[3].target);
+
+        FloatVector4 weightedLeft[maxRunLength], weightedRight[maxRunLength];
+        const int32_t padded = (count + 3) / 4 * 4;
+
+        for (int32_t n = 0; n < count; ++n)
+        {
+            const FloatVector4 rampDb = rampsMoving ? FloatVector4 (bandGainRamps[0].next(), bandGainRamps[1].next(), bandGainRamps[2].next(), bandGainRamps[3].next())
+                                                    : rampTargets;
+            const FloatVector4 gain = bypassed ? vector_math::decibelsToGain (netGainDb[n])
+                                               : vector_math::decibelsToGain (netGainDb[n] + rampDb) * enabled;
+            weightedLeft[n] = delayedLeft[n] * gain;
+            weightedRight[n] = delayedRight[n] * gain;
+        }
+
+        std::fill (weightedLeft + count, weightedLeft + padded, FloatVector4());
+        std::fill (weightedRight + count, weightedRight + padded, FloatVector4());
+
+        // The bands summed back, four frames at once in the order of FloatVector4::sum.
+        for (int32_t n = 0; n < padded; n += 4)
+        {
+            const int32_t frames = std::min<int32_t> (4, count - n);
+            alignas (16) float sums[4];
+
+            FloatVector4::sumsOf (weightedLeft + n).store (sums);
+            std::copy (sums, sums + frames, left + n);
+
+            if (numChannels == 2)
+            {
+                FloatVector4::sumsOf (weightedRight + n).store (sums);
+                std::copy (sums, sums + frames, channels[1] + start + n);
+            }
+        }
     }
-
-    frame[0] = (delayedLeft * gain).sum();
-
-    if (numChannels == 2)
-        frame[1] = (delayedRight * gain).sum();
 
     return true;
 }
@@ -357,23 +445,27 @@ bool MultibandCompressor::processCompensation (float* frame, int32_t numChannels
     if (numChannels > 2)
         return false;
 
+    float* channels[2] = { frame, numChannels == 2 ? frame + 1 : frame };
+    return compensateRun (channels, numChannels, 1, withDelay);
+}
+
+bool MultibandCompressor::compensateRun (float* const* channels, int32_t numChannels, int32_t numFrames, bool withDelay)
+{
+    if (numChannels > 2)
+        return false;
+
     if (numChannels < 1)
         return true;
 
     if (withDelay)
-        delayFrame (frame, numChannels);
+        delayRun (channels, numChannels, numFrames);
 
+    // The four bands sum to the all-passes of the three crossovers; the compensation applies just
+    // those, without splitting.
     if (numChannels == 2)
-    {
-        FloatVector4 left, right;
-        compensationChains.split (frame[0], frame[1], left, right);
-        frame[0] = left.sum();
-        frame[1] = right.sum();
-    }
+        compensationChains.sumBands (channels[0], channels[1], numFrames);
     else
-    {
-        frame[0] = compensationChains.splitFirst (frame[0]).sum();
-    }
+        compensationChains.sumBandsFirst (channels[0], numFrames);
 
     return true;
 }
@@ -381,5 +473,5 @@ bool MultibandCompressor::processCompensation (float* frame, int32_t numChannels
 float MultibandCompressor::getAndResetMeterValue (int32_t band)
 {
     const float reductionDb = bandMeter[band].exchange (0.0f, std::memory_order_relaxed);
-    return (FloatVector4::broadcast (1.0f) - dynamics_math::decibelsToGain (FloatVector4() - FloatVector4::broadcast (reductionDb))).get (0);
+    return (FloatVector4::broadcast (1.0f) - vector_math::decibelsToGain (FloatVector4() - FloatVector4::broadcast (reductionDb))).get (0);
 }

@@ -59,7 +59,9 @@ public:
     void reset() override;
     void setSampleRate (float rate) override;
     bool processFrame (float* frame, int32_t numChannels) override;
+    bool processRun (float* const* channels, int32_t numChannels, int32_t numFrames) override;
     bool processCompensation (float* frame, int32_t numChannels, bool withDelay) override;
+    bool compensateRun (float* const* channels, int32_t numChannels, int32_t numFrames, bool withDelay) override;
 
     int32_t getNumMacros() const override { return numBands; }
     ParameterDescriptor getMacroDescriptor (int32_t index) const override;
@@ -115,6 +117,8 @@ private:
     // The same settings as vectors for the frame loop, rebuilt whenever a setting changes.
     FloatVector4 thresholdVector, kneeLowVector, kneeHighVector, slopeVector, kneeScaleVector, makeupVector;
     FloatVector4 autoReleaseVector;
+    FloatVector4 shortReleaseLimit;   // per band: envelopes below it take the short automatic release
+    bool anyAutoRelease = false;
     FloatVector4 attackCoeff, releaseCoeff, parameterReleaseCoeff;
     float automaticShortCoeff = 1.0f;
     float automaticLongCoeff = 1.0f;

@@ -3,6 +3,8 @@
 #include <ebur128.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <cmath>
 #include <limits>
 
@@ -14,6 +16,17 @@ constexpr double minusInfinity = -std::numeric_limits<double>::infinity();
 double loudnessOrSilence (double lufs) noexcept
 {
     return std::isfinite (lufs) ? lufs : silenceLufs;
+}
+
+/** LUFS of a mean (channel-weighted) square, as the library computes it; -inf for silence. */
+double energyToLoudness (double energy) noexcept
+{
+    return 10.0 * std::log10 (energy) - 0.691;
+}
+
+double loudnessToEnergy (double lufs) noexcept
+{
+    return std::isfinite (lufs) ? std::pow (10.0, (lufs + 0.691) / 10.0) : 0.0;
 }
 
 double levelToDb (double level) noexcept
@@ -45,11 +58,23 @@ TWMeasuring::~TWMeasuring()
 
 void TWMeasuring::createLoudnessStates()
 {
-    const int mode = EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_I | EBUR128_MODE_HISTOGRAM;
+    // Short-term loudness is assembled from the library's 100 ms pieces (see measureLoudness), so
+    // the library itself needs only the 400 ms history of momentary and gated integrated
+    // loudness: a buffer that stays in the processor's cache, where 3 s would not.
+    const int mode = EBUR128_MODE_M | EBUR128_MODE_I | EBUR128_MODE_HISTOGRAM;
     stereoMeter.state = ebur128_init (2, (unsigned long) sampleRate, mode);
     monoMeter.state = ebur128_init (1, (unsigned long) sampleRate, mode);
-    stereoMeter.framesMeasured = monoMeter.framesMeasured = 0;
-    framesSinceReadout = 0;
+    // The window the library measures for 100 ms: rate * 100 / 1000 frames, as it computes it.
+    framesPerBlock = std::max<int64_t> (1, (int64_t) ((unsigned long) sampleRate * 100ul / 1000ul));
+
+    for (auto* loudness : { &stereoMeter, &monoMeter })
+    {
+        loudness->framesMeasured = 0;
+        loudness->framesIntoBlock = 0;
+        loudness->nextBlock = 0;
+        std::fill (std::begin (loudness->blockEnergy), std::end (loudness->blockEnergy), 0.0);
+    }
+
     integratedLufs[0].store (minusInfinity, std::memory_order_relaxed);
     integratedLufs[1].store (minusInfinity, std::memory_order_relaxed);
 }
@@ -136,39 +161,62 @@ void TWMeasuring::measureLoudness (const float* const* channels, int numChannels
         return;
 
     // Interleave through a fixed buffer in chunks, so a block of any size is measured without
-    // allocating.
-    for (int start = 0; start < numSamples; start += interleaveFrames)
+    // allocating; a chunk never crosses a 100 ms boundary, where the read-outs are taken.
+    for (int start = 0; start < numSamples;)
     {
-        const int frames = std::min (interleaveFrames, numSamples - start);
+        const int frames = (int) std::min<int64_t> ({ (int64_t) interleaveFrames, (int64_t) (numSamples - start),
+                                                      framesPerBlock - loudness.framesIntoBlock });
 
         for (int n = 0; n < frames; ++n)
             for (int channel = 0; channel < numChannels; ++channel)
                 interleaveBuffer[(size_t) (n * numChannels + channel)] = channels[channel][start + n];
 
         ebur128_add_frames_float (loudness.state, interleaveBuffer.get(), (size_t) frames);
-    }
+        start += frames;
+        loudness.framesMeasured += frames;
+        loudness.framesIntoBlock += frames;
 
-    loudness.framesMeasured += numSamples;
-    framesSinceReadout += numSamples;
-
-    // The library's read-outs scan whole windows of audio, so they are refreshed every 100 ms
-    // (the gating-block step), not every block.
-    if (framesSinceReadout >= (int64_t) (sampleRate * 0.1))
-    {
-        framesSinceReadout = 0;
-        publishLoudness (loudness);
+        if (loudness.framesIntoBlock == framesPerBlock)
+        {
+            loudness.framesIntoBlock = 0;
+            completeBlock (loudness);
+            publishLoudness (loudness);
+        }
     }
+}
+
+void TWMeasuring::completeBlock (LoudnessState& loudness) noexcept
+{
+    // The library's loudness of exactly the last 100 ms, turned back into its mean energy.
+    double lufs = minusInfinity;
+
+    if (ebur128_loudness_window (loudness.state, 100, &lufs) != EBUR128_SUCCESS)
+        lufs = minusInfinity;
+
+    loudness.blockEnergy[loudness.nextBlock] = loudnessToEnergy (lufs);
+    loudness.nextBlock = (loudness.nextBlock + 1) % blocksPerShortTerm;
 }
 
 void TWMeasuring::publishLoudness (LoudnessState& loudness) noexcept
 {
+    // Equal-length pieces: the energy of a window is the mean of its pieces' energies.
+    auto meanOfLatest = [&loudness] (int count)
+    {
+        double sum = 0.0;
+
+        for (int back = 1; back <= count; ++back)
+            sum += loudness.blockEnergy[(loudness.nextBlock - back + blocksPerShortTerm) % blocksPerShortTerm];
+
+        return sum / count;
+    };
+
+    if (loudness.framesMeasured >= (int64_t) (3.0 * sampleRate))
+        shortTermLufs.store (loudnessOrSilence (energyToLoudness (meanOfLatest (blocksPerShortTerm))), std::memory_order_relaxed);
+
+    if (loudness.framesMeasured >= (int64_t) (0.4 * sampleRate))
+        momentaryLufs.store (loudnessOrSilence (energyToLoudness (meanOfLatest (blocksPerMomentary))), std::memory_order_relaxed);
+
     double value = 0.0;
-
-    if (loudness.framesMeasured >= (int64_t) (3.0 * sampleRate) && ebur128_loudness_shortterm (loudness.state, &value) == EBUR128_SUCCESS)
-        shortTermLufs.store (loudnessOrSilence (value), std::memory_order_relaxed);
-
-    if (loudness.framesMeasured >= (int64_t) (0.4 * sampleRate) && ebur128_loudness_momentary (loudness.state, &value) == EBUR128_SUCCESS)
-        momentaryLufs.store (loudnessOrSilence (value), std::memory_order_relaxed);
 
     if (ebur128_loudness_global (loudness.state, &value) == EBUR128_SUCCESS)
         integratedLufs[&loudness == &monoMeter ? 0 : 1].store (value, std::memory_order_relaxed);

@@ -37,6 +37,13 @@ public:
     there every 100 ms (when a new gating block can have completed) and published as numbers, so
     the editor never touches the library while audio runs. The library runs in histogram mode so
     that adding audio never allocates.
+
+    The library is fed in pieces that end exactly on its 100 ms boundaries, and at each boundary it
+    is asked for the loudness of those last 100 ms only. Momentary (400 ms) and short-term (3 s)
+    loudness are the mean energies of the last 4 and 30 such pieces: the same numbers the library's
+    own momentary and short-term read-outs give at that boundary, without re-reading three
+    seconds of its buffer ten times a second, and without the library keeping those three
+    seconds at all.
 */
 class TWMeasuring : public TWMeasuringGetter
 {
@@ -71,13 +78,20 @@ public:
     double getSampleRate() const noexcept { return sampleRate; }
 
 private:
+    static constexpr int blocksPerShortTerm = 30;   // 3 s in 100 ms pieces
+    static constexpr int blocksPerMomentary = 4;    // 400 ms
+
     struct LoudnessState
     {
         ebur128_state* state = nullptr;
         int64_t framesMeasured = 0;
+        int64_t framesIntoBlock = 0;                  // since the last 100 ms boundary
+        double blockEnergy[blocksPerShortTerm] = {};  // mean square (weighted) of the last pieces
+        int nextBlock = 0;                            // ring position of the oldest piece
     };
 
     void measureLoudness (const float* const* channels, int numChannels, int numSamples) noexcept;
+    void completeBlock (LoudnessState& loudness) noexcept;
     void publishLoudness (LoudnessState& loudness) noexcept;
     void createLoudnessStates();
     void destroyLoudnessStates() noexcept;
@@ -101,5 +115,5 @@ private:
     std::atomic<int32_t> channelCount { 2 };
     std::atomic<int32_t> rmsHold { 0 };
     std::atomic<int32_t> loudnessHold { 0 };
-    int64_t framesSinceReadout = 0;
+    int64_t framesPerBlock = 4410;   // the library's 100 ms at the current rate
 };

@@ -6,6 +6,8 @@ packages=(
     build-essential cmake ninja-build pkg-config ccache
     juce-modules-source
     libebur128-dev
+    # vectorised exp and log for the audio frame loops
+    libsleef-dev
     # the renderer's audio files: WAV, AIFF, FLAC, Ogg Vorbis and MP3 (read) through libsndfile
     libsndfile1-dev
     libgtest-dev libgmock-dev libbenchmark-dev

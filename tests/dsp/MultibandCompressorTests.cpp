@@ -1,6 +1,5 @@
 #include "CrossoverChain.h"
 #include "DynamicsTestSupport.h"
-#include "DynamicsVectorMath.h"
 #include "MultibandCompressor.h"
 #include "ModuleTestSupport.h"
 
@@ -82,48 +81,6 @@ TEST (MultibandDescriptors, NamesRangesMacrosAndStateSize)
         EXPECT_EQ (m.getMacroValue (i), 0.0f);
         EXPECT_EQ (m.bandEnabled[i].load(), 1.0f);
     }
-}
-
-// The gain law runs on polynomial approximations; they must stay within 0.01 dB of the exact
-// functions over every input the module can give them.
-TEST (MultibandApproximations, LogAndExpStayWithinAHundredthOfADecibel)
-{
-    double worstLog = 0.0;
-
-    // Band levels above the silence floor, up to the largest float.
-    for (double x = 1.0e-5; x < 3.0e38; x *= 1.0007)
-    {
-        const float lanes[4] = { (float) x, (float) (x * 1.0001), (float) (x * 1.0002), (float) (x * 1.0003) };
-        const FloatVector4 result = dynamics_math::gainToDecibels (FloatVector4::load (lanes));
-
-        for (int lane = 0; lane < 4; ++lane)
-            worstLog = std::max (worstLog, std::fabs (result.get (lane) - 20.0 * std::log10 ((double) lanes[lane])));
-    }
-
-    EXPECT_LT (worstLog, 0.01);
-    EXPECT_LT (worstLog, 1.0e-3) << "precision dropped: " << worstLog;
-
-    // Every argument that gives a normal float, up to the clamp.
-    double worstExp = 0.0;
-
-    for (double x = -87.33; x <= 88.376; x += 0.0011)
-    {
-        const FloatVector4 result = dynamics_math::exponential (FloatVector4::broadcast ((float) x));
-        const double exact = std::exp ((double) (float) x);
-        worstExp = std::max (worstExp, std::fabs (20.0 * std::log10 (result.get (0) / exact)));
-    }
-
-    EXPECT_LT (worstExp, 0.01);
-    EXPECT_LT (worstExp, 1.0e-3) << "precision dropped: " << worstExp;
-
-    // Beyond the clamp the result stays finite and on the right side.
-    const FloatVector4 clamped = dynamics_math::exponential (FloatVector4 (-1000.0f, -88.376f, 88.376f, 1000.0f));
-    EXPECT_GE (clamped.get (0), 0.0f);
-    EXPECT_LT (clamped.get (0), 1.2e-38f);
-    EXPECT_LT (clamped.get (1), 1.2e-38f);
-    EXPECT_TRUE (std::isfinite (clamped.get (2)));
-    EXPECT_NEAR (clamped.get (3) / std::exp (88.3762626647949), 1.0, 1.0e-5);
-    EXPECT_EQ (dynamics_math::decibelsToGain (FloatVector4()).get (0), 1.0f);
 }
 
 namespace

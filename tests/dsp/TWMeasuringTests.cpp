@@ -113,3 +113,86 @@ TEST (TWMeasuring, BlocksLargerThanTheInterleaveBufferAndDisabledMeasuring)
     EXPECT_EQ (disabled.getPeakDb (0), -100.0);
     EXPECT_EQ (disabled.getShortTermLoudness(), -200.0);
 }
+
+// The read-outs are assembled from the library's 100 ms pieces; at every 100 ms boundary they must
+// be the numbers the library's own momentary, short-term and integrated read-outs give for the
+// same audio, whatever block sizes the host uses and whether the programme changes level.
+TEST (TWMeasuring, ReadoutsEqualTheLibrarysOwnAtEveryBoundary)
+{
+    struct Case
+    {
+        double rate;
+        int blockSize;
+        int channels;
+    };
+
+    for (const Case c : { Case { 48000.0, 333, 2 }, Case { 44100.0, 512, 2 }, Case { 96000.0, 4096, 1 }, Case { 48000.0, 64, 1 } })
+    {
+        SCOPED_TRACE (testing::Message() << c.rate << " Hz, blocks of " << c.blockSize << ", " << c.channels << " channels");
+        TWMeasuring meter;
+        meter.updateSampleRate (c.rate);
+
+        ebur128_state* library = ebur128_init ((unsigned) c.channels, (unsigned long) c.rate, EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_I | EBUR128_MODE_HISTOGRAM);
+        ASSERT_NE (library, nullptr);
+
+        const int framesPerPiece = (int) (c.rate / 10);
+        const int length = (int) (6.3 * c.rate);
+        std::vector<float> left ((size_t) length), right ((size_t) length), interleaved;
+        uint32_t noise = 7;
+
+        // Tone and noise with a 4 dB step every 0.7 s, so successive windows differ.
+        for (int n = 0; n < length; ++n)
+        {
+            noise = noise * 1664525u + 1013904223u;
+            const double t = n / c.rate;
+            const float level = ((int) (t / 0.7) % 2) == 0 ? 0.2f : 0.126f;
+            left[(size_t) n] = level * (float) std::sin (2.0 * 3.14159265358979 * 220.0 * t) + 0.02f * ((float) (noise >> 9) / 8388608.0f - 1.0f);
+            right[(size_t) n] = 0.7f * left[(size_t) n] - 0.01f * (float) std::cos (2.0 * 3.14159265358979 * 3000.0 * t);
+        }
+
+        int checked = 0;
+        int libraryFed = 0;
+
+        for (int start = 0; start + c.blockSize <= length; start += c.blockSize)
+        {
+            const float* pointers[2] = { left.data() + start, right.data() + start };
+            meter.addBlock (pointers, c.channels, c.blockSize);
+
+            // Feed the library the same audio up to the last boundary this block crossed.
+            const int end = start + c.blockSize;
+            const int lastBoundary = end / framesPerPiece * framesPerPiece;
+
+            if (lastBoundary <= libraryFed)
+                continue;
+
+            interleaved.clear();
+
+            for (int n = libraryFed; n < lastBoundary; ++n)
+                for (int channel = 0; channel < c.channels; ++channel)
+                    interleaved.push_back (channel == 0 ? left[(size_t) n] : right[(size_t) n]);
+
+            ebur128_add_frames_float (library, interleaved.data(), (size_t) (lastBoundary - libraryFed));
+            libraryFed = lastBoundary;
+            const double seconds = lastBoundary / c.rate;
+            double expected = 0.0;
+
+            if (seconds >= 3.0)
+            {
+                ASSERT_EQ (ebur128_loudness_shortterm (library, &expected), EBUR128_SUCCESS);
+                EXPECT_NEAR (meter.getShortTermLoudness(), expected, 1e-9) << "at " << seconds << " s";
+                ++checked;
+            }
+
+            if (seconds >= 0.4)
+            {
+                ASSERT_EQ (ebur128_loudness_momentary (library, &expected), EBUR128_SUCCESS);
+                EXPECT_NEAR (meter.getMomentaryLoudness(), expected, 1e-9) << "at " << seconds << " s";
+                ASSERT_EQ (ebur128_loudness_global (library, &expected), EBUR128_SUCCESS);
+                EXPECT_NEAR (meter.getIntegratedLoudness(), expected, 1e-9) << "at " << seconds << " s";
+            }
+        }
+
+        EXPECT_GT (checked, 20);
+        ebur128_destroy (&library);
+    }
+}
