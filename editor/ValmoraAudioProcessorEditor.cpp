@@ -126,8 +126,8 @@ ValmoraAudioProcessorEditor::ValmoraAudioProcessorEditor (ValmoraAudioProcessor&
         [this] (int) { refreshBypassStates(); });
 
    #if JUCE_MAC || JUCE_WINDOWS
-    // Linux hosts embed plug-in windows in ways OpenGL contexts do not survive reliably, and the
-    // window paints quickly enough without one (see the editor paint benchmark).
+    // On Linux the software renderer keeps up with this window (see the editor benchmark), so the
+    // window does not depend on the host's machine having a working GL driver.
     openGLContext = std::make_unique<juce::OpenGLContext>();
     openGLContext->attachTo (*this);
    #endif
