@@ -75,29 +75,15 @@ bool Compressor::processFrame (float* frame, int32_t numChannels)
 
 bool Compressor::processRun (float* const* channels, int32_t numChannels, int32_t numFrames)
 {
-    if (numChannels > 2)
-        return false;
-
-    if (numChannels < 1)
-        return true;
-
-    for (int32_t start = 0; start < numFrames; start += maxRunLength)
+    return forEachStereoPiece (channels, numChannels, numFrames, [this] (float* left, float* right, int32_t count)
     {
-        const int32_t count = std::min (maxRunLength, numFrames - start);
-        float* left = channels[0] + start;
-        float monoRight[maxRunLength];
         float levels[maxRunLength];
-
-        // A mono input feeds both channels of the core; only the first is written back.
-        float* right = numChannels == 2 ? channels[1] + start : std::copy (left, left + count, monoRight) - count;
 
         for (int32_t n = 0; n < count; ++n)
             levels[n] = (std::fabs (left[n]) + std::fabs (right[n])) * 0.5f;
 
         pushMeterValue (core.processRun (levels, autoRelease, left, right, count));
-    }
-
-    return true;
+    });
 }
 
 bool Compressor::compensateRun (float* const* channels, int32_t numChannels, int32_t numFrames, bool withDelay)

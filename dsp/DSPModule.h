@@ -3,6 +3,7 @@
 #include "ParameterDescriptor.h"
 #include "StereoDelayLine.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +62,28 @@ public:
     /** The longest run a module computes in one pass (the size of its scratch arrays); longer runs
         are processed in pieces of this length. */
     static constexpr int32_t maxRunLength = 64;
+
+    /** Walks a block of one or two channels in pieces of at most `maxRunLength` frames and hands
+        each piece to `process (left, right, count)` as a stereo pair: a mono block's right channel
+        is a scratch copy of its left, so only the left is written back. Returns false for three or
+        more channels, as `processRun` does. */
+    template <typename ProcessPiece>
+    static bool forEachStereoPiece (float* const* channels, int32_t numChannels, int32_t numFrames, ProcessPiece&& process)
+    {
+        if (numChannels > 2)
+            return false;
+
+        for (int32_t start = 0; numChannels >= 1 && start < numFrames; start += maxRunLength)
+        {
+            const int32_t count = std::min (maxRunLength, numFrames - start);
+            float* left = channels[0] + start;
+            float monoRight[maxRunLength];
+            float* right = numChannels == 2 ? channels[1] + start : std::copy (left, left + count, monoRight) - count;
+            process (left, right, count);
+        }
+
+        return true;
+    }
 
     /** Copies `numChannels` values into a zeroed frame, processes it and returns it. */
     virtual Frame processFrameCopy (const float* input, int32_t numChannels);

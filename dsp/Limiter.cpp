@@ -203,20 +203,8 @@ bool Limiter::processFrame (float* frame, int32_t numChannels)
 
 bool Limiter::processRun (float* const* channels, int32_t numChannels, int32_t numFrames)
 {
-    if (numChannels > 2)
-        return false;
-
-    if (numChannels < 1)
-        return true;
-
-    for (int32_t start = 0; start < numFrames; start += maxRunLength)
+    return forEachStereoPiece (channels, numChannels, numFrames, [this, numChannels] (float* left, float* right, int32_t count)
     {
-        const int32_t count = std::min (maxRunLength, numFrames - start);
-        float* left = channels[0] + start;
-        float monoRight[maxRunLength];
-        float levels[maxRunLength];
-        float* right = numChannels == 2 ? channels[1] + start : std::copy (left, left + count, monoRight) - count;
-
         if (! bypassed)
         {
             float largest = 0.0f;
@@ -228,6 +216,8 @@ bool Limiter::processRun (float* const* channels, int32_t numChannels, int32_t n
                 raiseHeldValue (clipMeter, (largest - 1.0f) * 0.5f);
         }
 
+        float levels[maxRunLength];
+
         for (int32_t n = 0; n < count; ++n)
             levels[n] = (std::fabs (left[n]) + std::fabs (right[n])) * 0.5f;
 
@@ -235,9 +225,7 @@ bool Limiter::processRun (float* const* channels, int32_t numChannels, int32_t n
 
         float* const run[2] = { left, right };
         applyCeiling (run, numChannels, count);
-    }
-
-    return true;
+    });
 }
 
 bool Limiter::processCompensation (float* frame, int32_t numChannels, bool)
